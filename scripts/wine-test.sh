@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine the way the tests need it.
+#   wine-test.sh --up   PREFIX             make the private prefix (once per tree)
+#   wine-test.sh --down PREFIX             end the prefix's wineserver
+#   wine-test.sh --win  PREFIX EXE [ARGS]  run a test exe (real files, no display)
+#   wine-test.sh --gui  PREFIX EXE [ARGS]  the same on a fresh virtual display
+#   wine-test.sh --run  PREFIX EXE [ARGS]  run any exe (benchmarks, the program)
+# As root, Wine runs as the unprivileged user "tamro": root could write to read-only files,
+# which Windows refuses and the tests rely on.
+set -uo pipefail
+mode=$1; prefix=$2; shift 2
+
+export WINEPREFIX=$prefix
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=${TAMRO_LANG:-ru_RU.UTF-8}
+export LC_ALL=$LANG
+export TZ=${TZ:-Europe/Berlin}
+home=$(dirname "$prefix")
+
+RUNAS=()
+if [ "$(id -u)" -eq 0 ]; then
+  user=tamro
+  RUNAS=(runuser -u "$user" -- env WINEPREFIX="$WINEPREFIX" WINEARCH="$WINEARCH" WINEDEBUG="$WINEDEBUG"
+         WINEDLLOVERRIDES="$WINEDLLOVERRIDES" LANG="$LANG" LC_ALL="$LC_ALL" TZ="$TZ" HOME="$home"
+         ${DISPLAY:+DISPLAY=$DISPLAY} ${TAMRO_TEST_ARGS:+TAMRO_TEST_ARGS=$TAMRO_TEST_ARGS})
+else
+  export HOME=$home
+fi
+
+case $mode in
+  --up)
+    if [ "$(id -u)" -eq 0 ] && ! id tamro >/dev/null 2>&1; then
+      useradd --system --no-create-home --shell /usr/sbin/nologin tamro || exit 1
+    fi
+    mkdir -p "$prefix"
+    [ "$(id -u)" -eq 0 ] && chown -R tamro: "$home"
+    if [ ! -f "$prefix/system.reg" ]; then
+      "${RUNAS[@]}" wineboot -i >/dev/null 2>&1
+      "${RUNAS[@]}" wineserver -w
+    fi
+    test -f "$prefix/system.reg" || { echo "could not create the Wine prefix $prefix" >&2; exit 1; }
+    exit 0;;
+  --down)
+    "${RUNAS[@]}" wineserver -k 2>/dev/null
+    exit 0;;
+esac
+
+exe=$1; shift
+# The unprivileged user may not reach the build folder (a clone under /root, say): stage a copy.
+if [ ${#RUNAS[@]} -gt 0 ] && ! runuser -u tamro -- test -r "$exe"; then
+  stage=$home/stage/$(basename "$(dirname "$exe")")
+  mkdir -p "$stage" && cp -f "$exe" "$stage/" && chown -R tamro: "$home/stage"
+  exe=$stage/$(basename "$exe")
+fi
+
+xpid=
+cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; wait 2>/dev/null; }
+trap cleanup EXIT
+if [ "$mode" = --gui ]; then
+  fdfile=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -ac >"$fdfile" 2>/dev/null &
+  xpid=$!
+  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  num=$(head -n1 "$fdfile"); rm -f "$fdfile"
+  [ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$num
+  [ ${#RUNAS[@]} -gt 0 ] && RUNAS+=(DISPLAY=$DISPLAY)
+fi
+
+out=$(mktemp)
+"${RUNAS[@]}" wine "$exe" "$@" 2>&1 | tee "$out"
+rc=${PIPESTATUS[0]}
+if [ "$mode" != --run ] && [ "$rc" -eq 0 ]; then
+  # A test exe that ran no test is a failure, not a pass.
+  if ! grep -Eq '^\[  PASSED  \] [1-9][0-9]* test' "$out"; then
+    echo "no test ran in $exe" >&2; rc=1
+  fi
+fi
+rm -f "$out"
+exit "$rc"

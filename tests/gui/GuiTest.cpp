@@ -1,0 +1,47 @@
+#include "GuiTest.h"
+
+namespace gui {
+
+void Drain() {
+    ui::Application->ProcessMessages();
+}
+
+std::wstring WindowText(HWND h) {
+    wchar_t buf[1024];
+    int n = GetWindowTextW(h, buf, 1024);
+    return std::wstring(buf, size_t(n > 0 ? n : 0));
+}
+
+ErrorBoxes::ErrorBoxes() {
+    ui::Application->OnErrorBox = [this](const std::wstring& title, const std::wstring& text) {
+        shown.push_back({title, text});
+    };
+}
+
+ErrorBoxes::~ErrorBoxes() {
+    ui::Application->OnErrorBox = nullptr;
+}
+
+void MainFormTest::SetUp() {
+    ui::Application->Initialize();
+    ui::Application->SetTitle(L"Tamro");
+    form = MainForm = ui::Application->CreateForm<TMainForm>();
+    Drain();
+}
+
+void MainFormTest::TearDown() {
+    // Like the end of the program: close, let the loop end, destroy the form.
+    if (ui::Application->MainForm()) {
+        PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+        ui::Application->Run();
+    }
+    MainForm = nullptr;
+    Drain();
+    // The loop ended by WM_QUIT; a stray quit must not leak into the next test.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    EXPECT_TRUE(errors.shown.empty()) << (errors.shown.empty() ? "" : ui::WideToUtf8(errors.shown[0].text));
+}
+
+} // namespace gui

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers of the in-process GUI tests: the real main form, driven with real messages.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "main/Main.h"
+#include "ui/Application.h"
+
+namespace gui {
+
+// Dispatches everything posted so far (never sleeps).
+void Drain();
+std::wstring WindowText(HWND h);
+
+// Every error box the application would show, captured instead of shown.
+struct ErrorBoxes {
+    ErrorBoxes();
+    ~ErrorBoxes();
+    struct Box { std::wstring title, text; };
+    std::vector<Box> shown;
+};
+
+// A test with a fresh main form, created as the program creates it and freed afterwards.
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TMainForm* form = nullptr;
+    ErrorBoxes errors;
+};
+
+} // namespace gui
