@@ -7,7 +7,7 @@ Every app/art/*.txt holds one output.  The format (see app/art/README.txt):
 
     # comment
     output NAME.ext KIND          KIND: toolbar, viewbutton, icon or animation
-    legend                        then one line per pixel character:
+    legend                        starts afresh; then one line per pixel character:
       C R G B [ALPHA] [note...]   a colour (alpha 0..255, default opaque)
       C none [note...]            fully transparent (icons)
       C R G B ALPHA lens [note]   glass of the animation's magnifier
@@ -116,6 +116,8 @@ def parse_art(path):
             art.output, art.kind = words[1], words[2]
             mode = None
         elif head == "legend" and len(words) == 1:
+            # Each legend stands alone, so a picture's keys are all in view above it.
+            art.legend = {}
             mode = "legend"
         elif head == "path" and len(words) == 1:
             mode = "path"
