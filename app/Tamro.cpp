@@ -1,6 +1,7 @@
 // The program entry: common controls, the application object, the main form, the loop.
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include "main/Main.h"
 #include "ui/Application.h"

@@ -31,6 +31,7 @@ target_link_libraries(tamro_win PUBLIC tamro_portable ${TAMRO_WIN_LIBS})
 
 add_executable(Tamro WIN32 app/Tamro.cpp ${TAMRO_RC})
 target_link_libraries(Tamro PRIVATE tamro_win)
+target_link_options(Tamro PRIVATE -municode)
 add_dependencies(Tamro tamro_art)
 set_target_properties(Tamro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
