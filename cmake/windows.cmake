@@ -6,7 +6,7 @@ set(TAMRO_WIN_LIBS comctl32 shell32 ole32 oleaut32 uuid gdi32 user32 kernel32 co
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TAMRO_GEN ${CMAKE_BINARY_DIR}/gen)
 file(MAKE_DIRECTORY ${TAMRO_GEN})
-file(GLOB TAMRO_ART ${CMAKE_SOURCE_DIR}/app/art/*.txt)
+file(GLOB TAMRO_ART CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/art/*.txt)
 add_custom_command(
   OUTPUT ${TAMRO_GEN}/art.stamp
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/app/tools/mkres.py
@@ -20,10 +20,10 @@ set_source_files_properties(${TAMRO_RC} PROPERTIES
   OBJECT_DEPENDS "${TAMRO_GEN}/art.stamp;${CMAKE_SOURCE_DIR}/app/Tamro.manifest;${CMAKE_SOURCE_DIR}/texts/MsgStr.h")
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${TAMRO_GEN} -I${CMAKE_SOURCE_DIR}")
 
-file(GLOB TAMRO_UI_SRC     ${CMAKE_SOURCE_DIR}/ui/*.cpp)
-file(GLOB TAMRO_MAIN_SRC   ${CMAKE_SOURCE_DIR}/main/*.cpp)
-file(GLOB TAMRO_RTLW_SRC   ${CMAKE_SOURCE_DIR}/rtl/win/*.cpp)
-file(GLOB TAMRO_UTILSW_SRC ${CMAKE_SOURCE_DIR}/utils/win/*.cpp)
+file(GLOB TAMRO_UI_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
+file(GLOB TAMRO_MAIN_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/main/*.cpp)
+file(GLOB TAMRO_RTLW_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/rtl/win/*.cpp)
+file(GLOB TAMRO_UTILSW_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/utils/win/*.cpp)
 add_library(tamro_win STATIC
   texts/MsgStr.cpp
   ${TAMRO_RTLW_SRC} ${TAMRO_UTILSW_SRC} ${TAMRO_UI_SRC} ${TAMRO_MAIN_SRC})

@@ -31,14 +31,24 @@ const wchar_t* OwnWindowClass() {
     return kOwnClass;
 }
 
+// Each of our windows carries its wrapper in this property (set on creation, removed on
+// WM_NCDESTROY), so a notification's source is found without any lookup table.
+static const wchar_t* WrapperProp() {
+    static const ATOM atom = GlobalAddAtomW(L"TamroControl");
+    return MAKEINTATOM(atom);
+}
+
 TControl* TControl::FromHandle(HWND h) {
     if (!h) return nullptr;
-    wchar_t cls[32];
-    if (GetClassNameW(h, cls, 32) && lstrcmpW(cls, kOwnClass) == 0)
-        return reinterpret_cast<TControl*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    DWORD_PTR ref = 0;
-    if (GetWindowSubclass(h, &TControl::SubclassProc, kSubclassId, &ref)) return reinterpret_cast<TControl*>(ref);
-    return nullptr;
+    return static_cast<TControl*>(GetPropW(h, WrapperProp()));
+}
+
+void TControl::ClaimNotifications(HWND other) {
+    if (other) SetPropW(other, WrapperProp(), this);
+}
+
+void TControl::ReleaseNotifications(HWND other) {
+    if (other && IsWindow(other)) RemovePropW(other, WrapperProp());
 }
 
 TControl::TControl(TControl* parent) : FParent(parent) {
@@ -70,6 +80,7 @@ void TControl::CreateHandle(const wchar_t* className, const std::wstring& text, 
                                 GetModuleHandleW(nullptr), nullptr);
     Win32Check(hwnd != nullptr, L"CreateWindowEx");
     FHandle = hwnd;
+    SetPropW(hwnd, WrapperProp(), this);
     SetWindowSubclass(hwnd, &TControl::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     if (FParent) SendMessageW(hwnd, WM_SETFONT, SendMessageW(FParent->Handle(), WM_GETFONT, 0, 0), FALSE);
 }
@@ -79,6 +90,7 @@ LRESULT CALLBACK TControl::OwnClassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     if (msg == WM_NCCREATE) {
         self = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetPropW(h, WrapperProp(), self);
         self->FHandle = h;
     } else {
         self = reinterpret_cast<TControl*>(GetWindowLongPtrW(h, GWLP_USERDATA));
@@ -86,6 +98,7 @@ LRESULT CALLBACK TControl::OwnClassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
     if (!self) return DefWindowProcW(h, msg, wp, lp);
     LRESULT r = self->Route(msg, wp, lp);
     if (msg == WM_NCDESTROY) {
+        RemovePropW(h, WrapperProp());
         SetWindowLongPtrW(h, GWLP_USERDATA, 0);
         self->FHandle = nullptr;
     }
@@ -95,6 +108,7 @@ LRESULT CALLBACK TControl::OwnClassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) 
 LRESULT CALLBACK TControl::SubclassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
     auto* self = reinterpret_cast<TControl*>(ref);
     if (msg == WM_NCDESTROY) {
+        RemovePropW(h, WrapperProp());
         RemoveWindowSubclass(h, &TControl::SubclassProc, kSubclassId);
         self->FHandle = nullptr;
         return DefSubclassProc(h, msg, wp, lp);
@@ -110,7 +124,7 @@ LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
             // A child's notification goes back to the child's wrapper.
             if (msg == WM_COMMAND && lp) {
                 if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child != this) {
-                    child->Command(HIWORD(wp));
+                    child->Command(HIWORD(wp), LOWORD(wp));
                     handled = true;
                     return;
                 }
@@ -124,7 +138,7 @@ LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
             }
         }
         if (msg == CN_COMMAND) {
-            Command(HIWORD(wp));
+            Command(HIWORD(wp), LOWORD(wp));
             handled = true;
         } else if (msg == CN_NOTIFY) {
             result = Notify(reinterpret_cast<NMHDR*>(lp));
@@ -147,7 +161,15 @@ LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
-    if (FOwnClass) return DefWindowProcW(FHandle, msg, wp, lp);
+    if (FOwnClass) {
+        // Our own windows keep the font their children take over.
+        if (msg == WM_SETFONT) {
+            FFont = reinterpret_cast<HFONT>(wp);
+            return 0;
+        }
+        if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(FFont);
+        return DefWindowProcW(FHandle, msg, wp, lp);
+    }
     return DefSubclassProc(FHandle, msg, wp, lp);
 }
 
@@ -253,16 +275,6 @@ void TPanel::SetBevel(bool raised) {
 }
 
 LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_SETFONT:
-        SetPropW(FHandle, L"TamroFont", reinterpret_cast<HANDLE>(wp));
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(GetPropW(FHandle, L"TamroFont"));
-    case WM_NCDESTROY:
-        RemovePropW(FHandle, L"TamroFont");
-        break;
-    }
     return DefaultHandler(msg, wp, lp);
 }
 
@@ -281,7 +293,7 @@ void TButton::SetDefault(bool isDefault) {
     SendMessageW(FHandle, BM_SETSTYLE, style | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
 }
 
-void TButton::Command(WORD code) {
+void TButton::Command(WORD code, WORD) {
     if (code == BN_CLICKED) Click();
 }
 

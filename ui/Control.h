@@ -18,6 +18,8 @@ constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
 
+class TPopupMenu;
+
 class TControl : public TObject {
 public:
     ~TControl() override;
@@ -63,6 +65,8 @@ public:
 
     // Long hint shown in the status line while the pointer is over the control.
     std::wstring Hint;
+    // Context menu shown on a right click (WM_CONTEXTMENU); not owned.
+    TPopupMenu* PopupMenu = nullptr;
 
 protected:
     // For windows whose procedure is ours (forms, panels): the HWND is made by the subclass.
@@ -79,8 +83,11 @@ protected:
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
     // A notification this control sent to its parent, given back to it.
-    virtual void Command(WORD /*code*/) {}
+    virtual void Command(WORD /*code*/, WORD /*id*/) {}
     virtual LRESULT Notify(NMHDR* /*hdr*/) { return 0; }
+    // Makes notifications from a window of others (a control's own tooltip) come to this one.
+    void ClaimNotifications(HWND other);
+    void ReleaseNotifications(HWND other);
     // Containers give their children's notifications back to them.
     bool FIsContainer = false;
 
@@ -97,6 +104,7 @@ private:
     static LRESULT CALLBACK OwnClassProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Route(UINT msg, WPARAM wp, LPARAM lp);
     bool FOwnClass = false;
+    HFONT FFont = nullptr;
     TAlign FAlign = TAlign::alNone;
     int FPadding = 0;
     std::vector<TControl*> FChildren;               // in creation order, for alignment
@@ -121,7 +129,7 @@ public:
     TNotifyEvent OnClick;
     void SetDefault(bool isDefault);
 protected:
-    void Command(WORD code) override;
+    void Command(WORD code, WORD id) override;
 };
 
 // Registers (once) the window class shared by forms and panels.

@@ -1,5 +1,7 @@
 #include "ui/Form.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "ui/Application.h"
@@ -137,7 +139,21 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Application->SetHint(item ? item->Hint : L"");
         return 0;
     }
-    case WM_ENTERIDLE:
+    case WM_CONTEXTMENU:
+        // The context menu of the control clicked, at the pointer (or under the control for the key).
+        for (HWND h = reinterpret_cast<HWND>(wp); h && h != FHandle; h = GetParent(h)) {
+            TControl* c = TControl::FromHandle(h);
+            if (c && c->PopupMenu) {
+                POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+                if (lp == -1) {
+                    RECT r;
+                    GetWindowRect(h, &r);
+                    pt = {r.left + 8, r.top + 8};
+                }
+                c->PopupMenu->Popup(this, pt.x, pt.y);
+                return 0;
+            }
+        }
         break;
     }
     return DefaultHandler(msg, wp, lp);

@@ -1,0 +1,66 @@
+#include "ui/StdCtrls.h"
+
+#include <commctrl.h>
+
+namespace ui {
+
+TBevel::TBevel(TControl* parent) : TControl(parent) {
+    CreateHandle(WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, 0, 0, 100, 2);
+}
+
+TGroupBox::TGroupBox(TControl* parent) : TControl(parent) {
+    FIsContainer = true;
+    CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, 0, 0,
+                 100, 100);
+}
+
+LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A group box is transparent to the mouse; its children must still get clicks.
+    if (msg == WM_NCHITTEST) return HTCLIENT;
+    if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
+        if (HWND p = GetParent(FHandle)) return SendMessageW(p, msg, wp, lp);
+    }
+    return DefaultHandler(msg, wp, lp);
+}
+
+TRadioButton::TRadioButton(TControl* parent) : TControl(parent) {
+    CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 0, 100, 17);
+}
+
+bool TRadioButton::Checked() const {
+    return SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (Checked() == checked) return;
+    SendMessageW(FHandle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!checked) return;
+    for (HWND h = GetWindow(GetParent(FHandle), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (h != FHandle)
+            if (auto* other = dynamic_cast<TRadioButton*>(TControl::FromHandle(h))) other->SetChecked(false);
+    Fire(OnClick, this);
+}
+
+void TRadioButton::Command(WORD code, WORD) {
+    if (code == BN_CLICKED) SetChecked(true);
+}
+
+TCheckBox::TCheckBox(TControl* parent) : TControl(parent) {
+    CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 100, 17);
+}
+
+bool TCheckBox::Checked() const {
+    return SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (Checked() == checked) return;
+    SendMessageW(FHandle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    Fire(OnClick, this);
+}
+
+void TCheckBox::Command(WORD code, WORD) {
+    if (code == BN_CLICKED) Fire(OnClick, this);
+}
+
+} // namespace ui
