@@ -446,7 +446,10 @@ void TMainForm::item_AddFileClick(TObject*) {}
 void TMainForm::item_AddFolderClick(TObject*) {}
 void TMainForm::item_RemoveFileClick(TObject*) {}
 void TMainForm::item_RemoveFolderClick(TObject*) {}
-void TMainForm::item_ClearListClick(TObject*) {}
+void TMainForm::item_ClearListClick(TObject*) {
+    lvFiles->Items.Clear();
+    WriteObjectCount();
+}
 void TMainForm::item_DeleteClick(TObject*) {}
 
 void TMainForm::SetView(ui::TViewStyle style, ui::TMenuItem* item, ui::TToolButton* button) {

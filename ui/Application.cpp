@@ -95,7 +95,11 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
     if (FMainForm) FMainForm->ShowMain();
     while (!FTerminated && FMainForm) HandleMessage(true);
-    // The main form is destroyed after the loop, while its window still exists.
+    DestroyForms();
+}
+
+void TApplication::DestroyForms() {
+    // Forms are destroyed after the loop, while their windows still exist, the last made first.
     for (auto it = FForms.rbegin(); it != FForms.rend(); ++it) (*it)->Release();
     FForms.clear();
 }

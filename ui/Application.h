@@ -28,6 +28,8 @@ public:
     }
     // Shows the main form and dispatches messages until it closes; then frees the forms.
     void Run();
+    // Fires every form's OnDestroy and frees the forms, as the end of Run does.
+    void DestroyForms();
     // Dispatches every pending message and returns; handlers may call it nested.
     void ProcessMessages();
     // Takes one message if there is one; false when the queue is empty.

@@ -30,11 +30,9 @@ void MainFormTest::SetUp() {
 }
 
 void MainFormTest::TearDown() {
-    // Like the end of the program: close, let the loop end, destroy the form.
-    if (ui::Application->MainForm()) {
-        PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
-        ui::Application->Run();
-    }
+    // Like the end of the program, without showing and hiding the window once more (under Xvfb
+    // with no window manager, Wine waits two seconds for every top-level window it hides).
+    ui::Application->DestroyForms();
     MainForm = nullptr;
     Drain();
     // The loop ended by WM_QUIT; a stray quit must not leak into the next test.

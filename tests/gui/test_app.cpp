@@ -1,6 +1,7 @@
 // The application object and the main form's life: title, loop, error box.
 #include "GuiTest.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +49,8 @@ TEST_F(MainFormTest, ExceptionFromAHandlerReachesTheErrorBoxAndTheProgramGoesOn)
 }
 
 TEST_F(MainFormTest, MenuCommandsReachTheirItemsAndAlignedChildrenFillTheForm) {
+    auto bare = std::make_unique<ui::TForm>(600, 400);
+    ui::TForm* form = bare.get();
     ui::TMainMenu menu;
     int clicked = 0, opened = 0;
     ui::TMenuItem* file = menu.Add(L"&Файл", [&](ui::TObject*) { ++opened; });
