@@ -34,6 +34,9 @@ target_link_libraries(Tamro PRIVATE tamro_win)
 target_link_options(Tamro PRIVATE -municode)
 add_dependencies(Tamro tamro_art)
 set_target_properties(Tamro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# The help page lives beside the program, named after it.
+add_custom_command(TARGET Tamro POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/Tamro.html ${CMAKE_BINARY_DIR}/bin/Tamro.html)
 
 # Wine runs of the tests: a private prefix under this tree, set up once and ended afterwards.
 set(TAMRO_WINE ${CMAKE_SOURCE_DIR}/scripts/wine-test.sh)
