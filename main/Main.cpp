@@ -3,6 +3,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "main/FileRows.h"
+#include "rtl/SysUtils.h"
 #include "texts/MsgStr.h"
 #include "ui/Application.h"
 #include "utils/TamroUtils.h"
@@ -442,7 +444,31 @@ void TMainForm::item_ContentsClick(TObject*) {
 
 void TMainForm::item_AboutClick(TObject*) {}
 
-void TMainForm::item_AddFileClick(TObject*) {}
+void TMainForm::AddFileRow(const TFileRow& row) {
+    ui::TListItem* item = lvFiles->Items.Add();
+    item->SetImageIndex(row.ImageIndex);
+    item->SetCaption(row.Caption);
+    for (const std::wstring& text : row.SubItems) item->SubItems.Add(text);
+}
+
+std::exception_ptr TMainForm::AddFileRows(const std::vector<std::wstring>& paths) {
+    std::exception_ptr error;
+    ui::Screen->SetCursor(ui::crHourGlass);
+    lvFiles->Items.BeginUpdate();
+    try {
+        for (const std::wstring& path : paths) AddFileRow(MakeFileRow(path));
+    } catch (...) {
+        error = std::current_exception();  // the rows made so far stay
+    }
+    lvFiles->Items.EndUpdate();
+    ui::Screen->SetCursor(ui::crDefault);
+    return error;
+}
+
+void TMainForm::item_AddFileClick(TObject*) {
+    if (OpenDlg.Execute(Handle())) AddFileRows(OpenDlg.Files);  // an error while adding is passed over
+    WriteObjectCount();
+}
 void TMainForm::item_AddFolderClick(TObject*) {}
 void TMainForm::item_RemoveFileClick(TObject*) {}
 void TMainForm::item_RemoveFolderClick(TObject*) {}
@@ -517,16 +543,119 @@ void TMainForm::lvFilesColumnClick(TObject*, int) {}
 void TMainForm::lvFilesCompare(TObject*, ui::TListItem*, ui::TListItem*, int, int& Compare) { Compare = 0; }
 
 void TMainForm::WMDropFiles(HDROP Drop) {
+    // The names are copied first, each whole however long it is.
+    std::vector<std::wstring> names;
+    UINT count = DragQueryFileW(Drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT length = DragQueryFileW(Drop, i, nullptr, 0);
+        if (length == 0) continue;
+        std::wstring name(size_t(length) + 1, L'\0');
+        UINT got = DragQueryFileW(Drop, i, name.data(), length + 1);
+        if (got == 0) continue;
+        name.resize(got);
+        names.push_back(std::move(name));
+    }
+    std::exception_ptr error;
+    if (!names.empty()) error = AddFileRows(names);
     DragFinish(Drop);
+    if (error) std::rethrow_exception(error);  // shown by the error box
 }
 
 // --- the run and its parameters ---
 
-void TMainForm::btnStartStopClick(TObject*) {}
-void TMainForm::btnTodayClick(TObject*) {}
-void TMainForm::rbSetSelectedDateClick(TObject*) {}
-void TMainForm::rbSetNewestDateClick(TObject*) {}
-void TMainForm::rbSetOldestDateClick(TObject*) {}
-void TMainForm::rbDonNotChangeDateClick(TObject*) {}
-void TMainForm::rbSetAttrClick(TObject*) {}
-void TMainForm::rbNotChangeAttrClick(TObject*) {}
+std::uint32_t TMainForm::ChosenAttributes() {
+    std::uint32_t attr = 0;
+    if (cbArchive->Checked()) attr += FILE_ATTRIBUTE_ARCHIVE;
+    if (cbHidden->Checked()) attr += FILE_ATTRIBUTE_HIDDEN;
+    if (cbReadOnly->Checked()) attr += FILE_ATTRIBUTE_READONLY;
+    if (cbSystem->Checked()) attr += FILE_ATTRIBUTE_SYSTEM;
+    return attr;
+}
+
+void TMainForm::ResetRun() {
+    PB->SetPosition(0);
+    Animate1->SetActive(false);
+    Animate1->SetVisible(false);
+    FIdle = true;
+    btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStart));
+}
+
+void TMainForm::btnStartStopClick(TObject*) {
+    if (!FIdle) {
+        // Stop: only reachable from inside the run's message processing; the run sees FIdle and ends.
+        FIdle = true;
+        btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStart));
+        ResetRun();
+        return;
+    }
+    if (lvFiles->Items.Count() == 0) return;
+    FIdle = false;
+    btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStop));
+    std::uint32_t attr = rbSetAttr->Checked() ? ChosenAttributes() : 0;
+    PB->SetMax(lvFiles->Items.Count() - 1);
+    Animate1->SetVisible(true);
+    Animate1->SetActive(true);
+
+    const int count = lvFiles->Items.Count();
+    for (int i = 0; i < count; ++i) {
+        ui::Application->ProcessMessages();
+        if (FIdle) return;  // a stop press has reset the window already
+        // The window was closed: nothing more is touched; it is destroyed once the loop ends.
+        if (ui::Application->Terminated() || Destroying()) break;
+        // Rows removed meanwhile: the run ends where the list now ends.
+        if (i >= lvFiles->Items.Count()) break;
+        ui::TListItem* row = lvFiles->Items[i];
+        std::wstring path = IncludeBackslash(row->SubItems[6]) + row->Caption();
+        if (!rtl::FileExists(path)) continue;
+        if (rbSetSelectedDate->Checked()) {
+            SetFileDateTime(path, dtpDate->Date(), dtpTime->Time());
+            row->SubItems[2] = FileCreatedText(path);
+            row->SubItems[3] = FileModifiedText(path);
+            row->SubItems[4] = FileOpenedText(path);
+        }
+        if (rbSetAttr->Checked()) {
+            rtl::FileSetAttr(path, attr);
+            std::uint32_t now = rtl::FileGetAttr(path);
+            row->SubItems[5] = now == INVALID_FILE_ATTRIBUTES ? std::wstring() : AttrLetters(std::uint16_t(now));
+        }
+        PB->SetPosition(i);
+    }
+    ResetRun();
+}
+void TMainForm::btnTodayClick(TObject*) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    rtl::TDateTime value = ui::SystemTimeToDateTime(now);
+    dtpDate->SetDateTime(value);
+    dtpTime->SetDateTime(value);
+}
+
+void TMainForm::rbSetSelectedDateClick(TObject*) {
+    dtpDate->SetEnabled(true);
+    dtpTime->SetEnabled(true);
+    btnToday->SetEnabled(true);
+}
+
+void TMainForm::rbSetNewestDateClick(TObject*) {
+    dtpDate->SetEnabled(false);
+    dtpTime->SetEnabled(false);
+}
+
+void TMainForm::rbSetOldestDateClick(TObject*) {
+    dtpDate->SetEnabled(false);
+    dtpTime->SetEnabled(false);
+}
+
+void TMainForm::rbDonNotChangeDateClick(TObject*) {
+    dtpDate->SetEnabled(false);
+    dtpTime->SetEnabled(false);
+    btnToday->SetEnabled(false);
+}
+
+void TMainForm::rbSetAttrClick(TObject*) {
+    for (ui::TCheckBox* cb : {cbArchive, cbHidden, cbReadOnly, cbSystem}) cb->SetEnabled(true);
+}
+
+void TMainForm::rbNotChangeAttrClick(TObject*) {
+    for (ui::TCheckBox* cb : {cbArchive, cbHidden, cbReadOnly, cbSystem}) cb->SetEnabled(false);
+}

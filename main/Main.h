@@ -1,7 +1,11 @@
 #pragma once
 // The main window of Tamro: the file list, the parameters, the settings page, menus, toolbar
 // and status line.
+#include <cstdint>
+#include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -12,6 +16,8 @@
 #include "ui/ListView.h"
 #include "ui/Menu.h"
 #include "ui/StdCtrls.h"
+
+struct TFileRow;
 
 class TMainForm : public ui::TForm {
 public:
@@ -106,9 +112,11 @@ public:
     void lvFilesColumnClick(ui::TObject* Sender, int Column);
     void lvFilesCompare(ui::TObject* Sender, ui::TListItem* Item1, ui::TListItem* Item2, int Data, int& Compare);
     void WMDropFiles(HDROP Drop);
+    void AddFileRow(const TFileRow& row);
 
     // --- the run and its parameters ---
     void btnStartStopClick(ui::TObject* Sender);
+    std::uint32_t ChosenAttributes();
     void btnTodayClick(ui::TObject* Sender);
     void rbSetSelectedDateClick(ui::TObject* Sender);
     void rbSetNewestDateClick(ui::TObject* Sender);
@@ -126,6 +134,9 @@ private:
     void LoadToolbarImages();
     void SetView(ui::TViewStyle style, ui::TMenuItem* item, ui::TToolButton* button);
     void WriteObjectCount();
+    void ResetRun();
+    // Rows for these paths inside one update bracket, with the hourglass; the first error, if any.
+    std::exception_ptr AddFileRows(const std::vector<std::wstring>& paths);
     HFONT FFormFont = nullptr;
     HFONT FListFont = nullptr;
 };

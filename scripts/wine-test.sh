@@ -8,7 +8,7 @@
 # As root, Wine runs as the unprivileged user "tamro": root could write to read-only files,
 # which Windows refuses and the tests rely on.
 set -uo pipefail
-mode=$1; prefix=$2; shift 2
+mode=$1; prefix=$(realpath -m "$2"); shift 2
 
 export WINEPREFIX=$prefix
 export WINEARCH=win64

@@ -9,6 +9,27 @@ namespace ui {
 static TApplication TheApplication;
 TApplication* Application = &TheApplication;
 
+static TScreen TheScreen;
+TScreen* Screen = &TheScreen;
+
+void TScreen::SetCursor(TCursor cursor) {
+    FCursor = cursor;
+    if (cursor == crHourGlass) {
+        ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    } else {
+        // Let the window under the pointer choose its own cursor again.
+        POINT pt;
+        GetCursorPos(&pt);
+        SetCursorPos(pt.x, pt.y);
+    }
+}
+
+bool TScreen::ApplyCursor() const {
+    if (FCursor == crDefault) return false;
+    ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return true;
+}
+
 std::wstring WithFullStop(std::wstring message) {
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
         message.pop_back();

@@ -87,6 +87,19 @@ private:
 // The one application object of the process, as the program's units expect it.
 extern TApplication* Application;
 
+// The screen cursor: while it is not the default, every window of the program shows it.
+enum TCursor { crDefault, crHourGlass };
+class TScreen {
+public:
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
+    // For WM_SETCURSOR: true when the screen cursor was shown instead of the window's own.
+    bool ApplyCursor() const;
+private:
+    TCursor FCursor = crDefault;
+};
+extern TScreen* Screen;
+
 // Returns the message with a full stop added when it does not end in one.
 std::wstring WithFullStop(std::wstring message);
 

@@ -139,6 +139,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Application->SetHint(item ? item->Hint : L"");
         return 0;
     }
+    case WM_SETCURSOR:
+        if (Screen->ApplyCursor()) return TRUE;
+        break;
     case WM_CONTEXTMENU:
         // The context menu of the control clicked, at the pointer (or under the control for the key).
         for (HWND h = reinterpret_cast<HWND>(wp); h && h != FHandle; h = GetParent(h)) {
