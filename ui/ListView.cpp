@@ -106,6 +106,7 @@ void TListItem::MakeVisible() {
 // --- TListItems ---
 
 TListItem* TListItems::Add() {
+    FOwner->RowsArriving();
     int index = Count();
     FItems.push_back(std::unique_ptr<TListItem>(new TListItem(FOwner, index)));
     TListItem* item = FItems.back().get();
@@ -235,15 +236,18 @@ void TListView::StopTimer() {
     FTimerOn = false;
 }
 
+void TListView::RowsArriving() {
+    // Telling the control of every row costs a repaint and a scroll bar update each: the
+    // rows made so far (the caller has filled them by now) go over at most once per interval,
+    // the rest with the timer's next tick.
+    if (Items.FUpdateCount > 0 || !FHandle || FShownCount == Items.Count()) return;
+    if (GetTickCount64() - FLastShown >= RefreshInterval) Flush();
+}
+
 void TListView::RowsAdded(TListItem* last) {
     FChangePending = true;
     FPendingItem = last;
-    if (Items.FUpdateCount > 0 || !FHandle) return;
-    // Telling the control of every row costs a repaint and a scroll bar update each: the
-    // count goes over at most once per interval, and the rest at the first quiet tick.
-    ULONGLONG now = GetTickCount64();
-    if (now - FLastShown >= RefreshInterval) Flush();
-    StartTimer();
+    if (Items.FUpdateCount == 0) StartTimer();
 }
 
 void TListView::RowChanged(TListItem* item, TItemChange change, bool notify) {
@@ -313,27 +317,32 @@ void TListView::Flush() {
         return;
     }
     int n = Items.Count();
+    bool shown = false;
     if (FRowsMoved) {
-        // Rows were removed: every position below the first one shows another row now.
+        // Rows were removed: every position from the first of them shows another row now,
+        // and the selection, kept by position, must follow its row.
         FRowsMoved = false;
         FQuiet = true;
-        FControlCount = n;
-        Perform(LVM_SETITEMCOUNT, WPARAM(n), 0);
         int sel = FSelItem ? FSelItem->Index() : -1;
         int focus = FFocusItem ? FFocusItem->Index() : -1;
-        if (FSelPos >= 0 && FSelPos < n && FSelPos != sel) SetState(FSelPos, 0, LVIS_SELECTED);
-        if (FFocusPos >= 0 && FFocusPos < n && FFocusPos != focus) SetState(FFocusPos, 0, LVIS_FOCUSED);
-        if (sel >= 0) SetState(sel, LVIS_SELECTED, LVIS_SELECTED);
-        if (focus >= 0) SetState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
+        if (FSelPos >= 0 && FSelPos != sel) SetState(FSelPos, 0, LVIS_SELECTED);
+        if (FFocusPos >= 0 && FFocusPos != focus) SetState(FFocusPos, 0, LVIS_FOCUSED);
+        FControlCount = n;
+        Perform(LVM_SETITEMCOUNT, WPARAM(n), 0);
+        if (sel >= 0 && sel != FSelPos) SetState(sel, LVIS_SELECTED, LVIS_SELECTED);
+        if (focus >= 0 && focus != FFocusPos) SetState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
         if (sel >= 0) Perform(LVM_SETSELECTIONMARK, 0, sel);
         FSelItem = FFocusItem = nullptr;
+        FSelPos = FFocusPos = -1;
         FQuiet = false;
         FDirtyFrom = INT_MAX;
         FDirtyTo = -1;
+        shown = true;
     } else if (n != FControlCount) {
         // Rows only arrive at the end: the shown ones keep their place and need no repaint.
         FControlCount = n;
         Perform(LVM_SETITEMCOUNT, WPARAM(n), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        shown = true;
     }
     FShownCount = n;
     if (FDirtyTo >= FDirtyFrom) {
@@ -342,7 +351,7 @@ void TListView::Flush() {
         FDirtyTo = -1;
         if (Items.FUpdateCount == 0 && from <= to) Perform(LVM_REDRAWITEMS, WPARAM(from), LPARAM(to));
     }
-    FLastShown = GetTickCount64();
+    if (shown) FLastShown = GetTickCount64();
     if (FChangePending) {
         FChangePending = false;
         TListItem* item = FPendingItem;
@@ -542,6 +551,9 @@ LRESULT TListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case LVM_HITTEST:
     case LVM_SUBITEMHITTEST:
     case LVM_GETTOPINDEX:
+    // Keys move through all rows (End, typing a name), not only those shown so far.
+    case WM_KEYDOWN:
+    case WM_CHAR:
         Flush();
         break;
     case kSyncMessage:

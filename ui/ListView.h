@@ -197,6 +197,7 @@ private:
     friend class TListColumn;
     friend class TSubItems;
     LRESULT Perform(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
+    void RowsArriving();
     void RowsAdded(TListItem* last);
     void RowChanged(TListItem* item, TItemChange change, bool notify);
     void RowDeleting(TListItem* item);
