@@ -1,0 +1,200 @@
+#include "utils/TamroUtils.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "rtl/StrUtils.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+// The entry of `fileName` as the directory holds it; the lookup is closed again at once.
+bool LookUp(const std::wstring& fileName, rtl::TSearchRec& rec)
+{
+    const std::wstring full = rtl::ExpandFileName(fileName);
+    // A wildcard would find some other entry; no file has one in its name.
+    const std::size_t from = full.starts_with(L"\\\\?\\") ? 4 : 0;
+    if (full.empty() || full.find_first_of(L"*?", from) != std::wstring::npos)
+        return false;
+    if (rtl::FindFirst(full, rtl::faAnyFile, rec) != 0)
+        return false;
+    rtl::FindClose(rec);
+    return true;
+}
+
+// UTC as stamped into local calendar fields, by the zone's rules on that date.
+bool ToLocal(const FILETIME& utc, SYSTEMTIME& local)
+{
+    SYSTEMTIME st;
+    return FileTimeToSystemTime(&utc, &st) && SystemTimeToTzSpecificLocalTime(nullptr, &st, &local);
+}
+
+std::wstring DateText(const SYSTEMTIME& st)
+{
+    const int size = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr,
+                                     nullptr, 0, nullptr);
+    if (size <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    const int got = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr,
+                                    text.data(), size, nullptr);
+    text.resize(got > 0 ? static_cast<std::size_t>(got - 1) : 0);
+    return text;
+}
+
+// Hours and minutes in the locale's form; the seconds are dropped, never rounded in.
+std::wstring TimeText(const SYSTEMTIME& st)
+{
+    const int size =
+        GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    const int got =
+        GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, text.data(), size);
+    text.resize(got > 0 ? static_cast<std::size_t>(got - 1) : 0);
+    return text;
+}
+
+enum class Stamp { Created, Accessed, Written };
+
+std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
+{
+    rtl::TSearchRec rec;
+    if (!LookUp(fileName, rec))
+        return {};
+    const FILETIME& ft = stamp == Stamp::Created    ? rec.CreationTime
+                         : stamp == Stamp::Accessed ? rec.LastAccessTime
+                                                    : rec.LastWriteTime;
+    SYSTEMTIME local;
+    if (!ToLocal(ft, local))
+        return {};
+    std::wstring text = DateText(local);
+    if (withTime)
+        text += L"  " + TimeText(local);
+    return text;
+}
+
+// What the shell's answer for a bare name depends on: its extension, as the text from the last
+// dot (finer than the shell's own rule, never coarser). An empty name is a case of its own.
+std::wstring ShellKey(const std::wstring& name)
+{
+    if (name.empty())
+        return {};
+    const std::size_t dot = name.rfind(L'.');
+    return L"*" + (dot == std::wstring::npos ? std::wstring() : name.substr(dot));
+}
+
+std::mutex shellMutex;
+
+// The icon of a document of no registered kind. Wine answers the stock query with -1; a name
+// without an extension gets the same icon.
+int GenericDocumentIcon()
+{
+    static const int index = [] {
+        SHSTOCKICONINFO sii{};
+        sii.cbSize = sizeof sii;
+        if (SUCCEEDED(SHGetStockIconInfo(SIID_DOCNOASSOC, SHGSI_SYSICONINDEX, &sii)) &&
+            sii.iSysImageIndex >= 0)
+            return sii.iSysImageIndex;
+        SHFILEINFOW sfi{};
+        if (SHGetFileInfoW(L"file", 0, &sfi, sizeof sfi, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
+            return sfi.iIcon;
+        return 0;
+    }();
+    return index;
+}
+
+} // namespace
+
+std::int64_t FileSizeOf(const std::wstring& fileName)
+{
+    rtl::TSearchRec rec;
+    return LookUp(fileName, rec) ? rec.Size : -1;
+}
+
+std::wstring FileCreatedText(const std::wstring& fileName)
+{
+    return StampText(fileName, Stamp::Created, true);
+}
+
+std::wstring FileModifiedText(const std::wstring& fileName)
+{
+    return StampText(fileName, Stamp::Written, true);
+}
+
+std::wstring FileOpenedText(const std::wstring& fileName)
+{
+    return StampText(fileName, Stamp::Accessed, false);
+}
+
+int FileIconIndex(const std::wstring& fileName, std::uint32_t attr)
+{
+    static std::map<std::pair<std::wstring, std::uint32_t>, int> cache;
+    const std::wstring name = rtl::ExtractFileName(fileName);
+    auto key = std::make_pair(ShellKey(name), attr);
+    {
+        std::lock_guard lock(shellMutex);
+        if (const auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    // The index alone: no icon is made, so none has to be destroyed.
+    SHFILEINFOW sfi{};
+    if (!SHGetFileInfoW(name.c_str(), attr, &sfi, sizeof sfi,
+                        SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
+        return GenericDocumentIcon();
+    std::lock_guard lock(shellMutex);
+    cache.emplace(std::move(key), sfi.iIcon);
+    return sfi.iIcon;
+}
+
+std::wstring FileTypeName(const std::wstring& fileName)
+{
+    static std::map<std::wstring, std::wstring> cache;
+    const std::wstring name = rtl::ExtractFileName(fileName);
+    std::wstring key = ShellKey(name);
+    {
+        std::lock_guard lock(shellMutex);
+        if (const auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    SHFILEINFOW sfi{};
+    if (!SHGetFileInfoW(name.c_str(), 0, &sfi, sizeof sfi, SHGFI_TYPENAME | SHGFI_USEFILEATTRIBUTES))
+        return {};
+    std::wstring type(sfi.szTypeName, wcsnlen(sfi.szTypeName, std::size(sfi.szTypeName)));
+    std::lock_guard lock(shellMutex);
+    cache.emplace(std::move(key), type);
+    return type;
+}
+
+bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time)
+{
+    if (!rtl::FileExists(fileName))
+        return false;
+    // Outside the packed range there is no moment to set.
+    const std::uint32_t packed = DateTimeToDosTime(date, time);
+    if (packed == 0)
+        return false;
+    FILETIME localFt, utcFt;
+    SYSTEMTIME localSt, utcSt;
+    if (!DosDateTimeToFileTime(HIWORD(packed), LOWORD(packed), &localFt) ||
+        !FileTimeToSystemTime(&localFt, &localSt) ||
+        !TzSpecificLocalTimeToSystemTime(nullptr, &localSt, &utcSt) ||
+        !SystemTimeToFileTime(&utcSt, &utcFt))
+        return false;
+    // Write access, as an open for reading and writing asks: a read-only file refuses it, where
+    // FILE_WRITE_ATTRIBUTES alone would be granted.
+    const HANDLE h = CreateFileW(rtl::ApiPath(fileName).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = SetFileTime(h, &utcFt, &utcFt, &utcFt) != FALSE;
+    CloseHandle(h);
+    return ok;
+}
