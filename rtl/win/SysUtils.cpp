@@ -96,13 +96,14 @@ std::wstring ExpandFileName(const std::wstring& name)
 {
     if (name.empty())
         return {};
-    DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    // The answer is the size with the terminating NUL while the buffer is too small.
+    // Most paths fit the stack buffer; the answer is the size needed, NUL included, when not.
+    wchar_t local[MAX_PATH];
+    DWORD size = GetFullPathNameW(name.c_str(), MAX_PATH, local, nullptr);
+    if (size < MAX_PATH)
+        return std::wstring(local, size);
     while (size != 0) {
         std::wstring buf(size, L'\0');
         const DWORD got = GetFullPathNameW(name.c_str(), size, buf.data(), nullptr);
-        if (got == 0)
-            break;
         if (got < size) {
             buf.resize(got);
             return buf;
