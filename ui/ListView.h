@@ -2,11 +2,17 @@
 // The file list: a list view whose rows live in our own store (the control only asks for what it
 // paints), so that it takes a hundred thousand rows added one by one, sorted, removed and refreshed.
 //
-// Rows added one at a time are not told to the control one by one: the control learns the new
-// count at most every RefreshInterval milliseconds, and at once when the rows stop (the first tick
-// with no new row), at EndUpdate, and before anything reads what is shown (selection, a query of
-// the control, a sort, a removal). OnChange for added rows is folded the same way: it fires once
-// per batch, when the batch shows, so the program's row count and the list grow together.
+// Telling the control of every row costs a repaint and a scroll bar update each (milliseconds
+// under Wine), so it is told in batches:
+// - rows added one at a time go over at most once per RefreshInterval (when a row arrives that
+//   long after the last batch, or on the timer's tick), and the last ones on the first tick after
+//   they stopped; at once at EndUpdate, at Flush, and before anything reads the control (its
+//   messages, the selection, keys, a sort);
+// - removed rows leave the store at once (Count shrinks); the control catches up on a message
+//   posted to itself, which comes before input and painting;
+// - changed texts of shown rows are repainted on the same tick.
+// OnChange for added rows fires once per batch, when the batch shows, so that the program's row
+// count and the list grow together; changes of shown rows and of the selection fire at once.
 #include <climits>
 #include <functional>
 #include <memory>

@@ -45,6 +45,14 @@ protected:
     HWND H() const { return list->Handle(); }
     LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return SendMessageW(H(), msg, wp, lp); }
     int ShownCount() const { return int(Send(LVM_GETITEMCOUNT)); }
+    // What the scroll bar tells the user, without asking the control anything.
+    int VScrollMax() const {
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE;
+        GetScrollInfo(H(), SB_VERT, &si);
+        return si.nMax;
+    }
     int SelectedRow() const { return int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED)); }
     std::wstring Text(int row, int column) const {
         wchar_t buf[260] = L"?";
@@ -258,15 +266,19 @@ TEST_F(ListViewTest, AnUpdateBracketNestsAndShowsTheRowsAtItsOutermostEnd) {
     AddRow(L"two");
     list->Items.EndUpdate();
     EXPECT_EQ(list->Items.UpdateCount(), 1);
-    AddRow(L"three");
+    for (int i = 0; i < 100; ++i) AddRow(L"more");
     gui::Drain();
     EXPECT_TRUE(changes.empty()) << "nothing reported inside the bracket";
     list->Items.EndUpdate();
     EXPECT_EQ(list->Items.UpdateCount(), 0);
 
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].count, 4);
-    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"before", L"one", L"two", L"three"}));
+    EXPECT_EQ(changes[0].count, 103);
+    EXPECT_EQ(VScrollMax(), 102) << "the scroll bar covers every row";
+    std::vector<std::wstring> shown = Captions();
+    ASSERT_EQ(shown.size(), 103u);
+    EXPECT_EQ(std::vector<std::wstring>(shown.begin(), shown.begin() + 3),
+              (std::vector<std::wstring>{L"before", L"one", L"two"}));
     // The list paints again after the bracket.
     EXPECT_TRUE(GetUpdateRect(H(), nullptr, FALSE));
     list->Items.EndUpdate();  // an unpaired end does no harm
@@ -345,6 +357,7 @@ TEST_F(ListViewTest, RemovedRowsGoAtOnceAndTheSelectionStaysWithItsRow) {
     std::vector<TListItem*> rows;
     for (int i = 0; i < 6; ++i) rows.push_back(AddRow(L"f" + std::to_wstring(i)));
     list->SetSelected(rows[4]);
+    ASSERT_EQ(VScrollMax(), 5);
 
     // Last to first, as a folder is removed; a change run reading by position sees the
     // count shrink at once.
@@ -355,6 +368,7 @@ TEST_F(ListViewTest, RemovedRowsGoAtOnceAndTheSelectionStaysWithItsRow) {
     EXPECT_EQ(rows[4]->Index(), 2);
     EXPECT_EQ(rows[5]->Index(), 3);
     gui::Drain();
+    EXPECT_EQ(VScrollMax(), 3) << "the control caught up by itself";
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"f0", L"f2", L"f4", L"f5"}));
     EXPECT_EQ(SelectedRow(), 2) << "the selection moved up with its row";
     EXPECT_EQ(list->Selected(), rows[4]);
