@@ -38,6 +38,8 @@ case $mode in
     [ "$(id -u)" -eq 0 ] && chown -R tamro: "$home"
     if [ ! -f "$prefix/system.reg" ]; then
       "${RUNAS[@]}" wineboot -i >/dev/null 2>&1
+      # A crashing test must end, not wait for someone to close the crash dialog.
+      "${RUNAS[@]}" wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
       "${RUNAS[@]}" wineserver -w
     fi
     test -f "$prefix/system.reg" || { echo "could not create the Wine prefix $prefix" >&2; exit 1; }

@@ -24,14 +24,16 @@ bool TOpenDialog::Execute(HWND owner) {
     filter.append(2, L'\0');
 
     for (;;) {
-        std::vector<wchar_t> buffer(BufferChars, L'\0');
+        // Room past the size the dialog is told: Wine's dialog copies a choice that does not fit
+        // beyond it before it reports the shortage.
+        std::vector<wchar_t> buffer(BufferChars + 32768, L'\0');
         OPENFILENAMEW ofn{};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = owner;
         ofn.lpstrFilter = filter.c_str();
         ofn.nFilterIndex = DWORD(FilterIndex);
         ofn.lpstrFile = buffer.data();
-        ofn.nMaxFile = DWORD(buffer.size());
+        ofn.nMaxFile = DWORD(BufferChars);
         ofn.Flags = Options | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
         if (GetOpenFileNameW(&ofn)) {
             Files = SplitOpenDialogResult(buffer.data());
@@ -41,7 +43,7 @@ bool TOpenDialog::Execute(HWND owner) {
         if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
             // The choice did not fit: the dialog asks again with room enough, never losing it silently.
             size_t needed = *reinterpret_cast<const WORD*>(buffer.data());
-            BufferChars = std::max(BufferChars * 4, needed + 2);
+            BufferChars = std::max(BufferChars * 16, needed + 2);
             continue;
         }
         return false;

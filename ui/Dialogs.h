@@ -21,7 +21,7 @@ public:
     std::vector<std::wstring> Files;
     std::wstring FileName() const { return Files.empty() ? std::wstring() : Files.front(); }
     // Characters of the dialog's result buffer; grown when a choice does not fit.
-    size_t BufferChars = 1 << 16;
+    size_t BufferChars = 1 << 20;
 };
 
 // The dialog's result: a folder followed by names, or one full path; NUL-separated.
