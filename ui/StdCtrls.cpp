@@ -23,18 +23,24 @@ LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return DefaultHandler(msg, wp, lp);
 }
 
-TRadioButton::TRadioButton(TControl* parent) : TControl(parent) {
-    CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 0, 0, 0, 100, 17);
+TButtonControl::TButtonControl(TControl* parent, DWORD style) : TControl(parent) {
+    CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 100, 17);
 }
 
-bool TRadioButton::Checked() const {
+bool TButtonControl::Checked() const {
     return SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void TRadioButton::SetChecked(bool checked) {
-    if (Checked() == checked) return;
+bool TButtonControl::ChangeCheck(bool checked) {
+    if (Checked() == checked) return false;
     SendMessageW(FHandle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (!checked) return;
+    return true;
+}
+
+TRadioButton::TRadioButton(TControl* parent) : TButtonControl(parent, BS_RADIOBUTTON) {}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (!ChangeCheck(checked) || !checked) return;
     for (HWND h = GetWindow(GetParent(FHandle), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
         if (h != FHandle)
             if (auto* other = dynamic_cast<TRadioButton*>(TControl::FromHandle(h))) other->SetChecked(false);
@@ -45,18 +51,10 @@ void TRadioButton::Command(WORD code, WORD) {
     if (code == BN_CLICKED) SetChecked(true);
 }
 
-TCheckBox::TCheckBox(TControl* parent) : TControl(parent) {
-    CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 100, 17);
-}
-
-bool TCheckBox::Checked() const {
-    return SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+TCheckBox::TCheckBox(TControl* parent) : TButtonControl(parent, BS_AUTOCHECKBOX) {}
 
 void TCheckBox::SetChecked(bool checked) {
-    if (Checked() == checked) return;
-    SendMessageW(FHandle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    Fire(OnClick, this);
+    if (ChangeCheck(checked)) Fire(OnClick, this);
 }
 
 void TCheckBox::Command(WORD code, WORD) {

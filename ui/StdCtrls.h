@@ -17,24 +17,32 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
+// A button with a check state: check box or radio button.
+class TButtonControl : public TControl {
+public:
+    bool Checked() const;
+    TNotifyEvent OnClick;
+protected:
+    TButtonControl(TControl* parent, DWORD style);
+    // Sets the state; true when it changed.
+    bool ChangeCheck(bool checked);
+};
+
 // Radio buttons of one parent form one group: checking one unchecks the others.
-class TRadioButton : public TControl {
+class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TControl* parent);
-    bool Checked() const;
     // Checking fires OnClick, as a click does.
     void SetChecked(bool checked);
-    TNotifyEvent OnClick;
 protected:
     void Command(WORD code, WORD id) override;
 };
 
-class TCheckBox : public TControl {
+class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TControl* parent);
-    bool Checked() const;
+    // A change of the tick fires OnClick, as a click does.
     void SetChecked(bool checked);
-    TNotifyEvent OnClick;
 protected:
     void Command(WORD code, WORD id) override;
 };

@@ -1,5 +1,7 @@
 #include "GuiTest.h"
 
+#include <commctrl.h>
+
 namespace gui {
 
 void Drain() {
@@ -10,6 +12,22 @@ std::wstring WindowText(HWND h) {
     wchar_t buf[1024];
     int n = GetWindowTextW(h, buf, 1024);
     return std::wstring(buf, size_t(n > 0 ? n : 0));
+}
+
+std::wstring PanelText(HWND statusBar, int panel) {
+    wchar_t buf[512] = {};
+    SendMessageW(statusBar, SB_GETTEXTW, WPARAM(panel), reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+std::wstring ListText(HWND listView, int row, int column) {
+    wchar_t buf[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buf;
+    item.cchTextMax = 1024;
+    SendMessageW(listView, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    return buf;
 }
 
 ErrorBoxes::ErrorBoxes() {

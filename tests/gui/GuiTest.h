@@ -15,6 +15,9 @@ namespace gui {
 // Dispatches everything posted so far (never sleeps).
 void Drain();
 std::wstring WindowText(HWND h);
+// What the user sees, read through the controls' own messages.
+std::wstring PanelText(HWND statusBar, int panel);
+std::wstring ListText(HWND listView, int row, int column);
 
 // Every error box the application would show, captured instead of shown.
 struct ErrorBoxes {

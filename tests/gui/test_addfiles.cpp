@@ -14,19 +14,11 @@ using gui::DialogDriver;
 using gui::MainFormTest;
 
 std::wstring PanelText(ui::TStatusBar* sb, int i) {
-    wchar_t buf[512] = {};
-    SendMessageW(sb->Handle(), SB_GETTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(buf));
-    return buf;
+    return gui::PanelText(sb->Handle(), i);
 }
 
 std::wstring ShownText(ui::TListView* lv, int row, int column) {
-    wchar_t buf[1024] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buf;
-    item.cchTextMax = 1024;
-    SendMessageW(lv->Handle(), LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
-    return buf;
+    return gui::ListText(lv->Handle(), row, column);
 }
 
 // A real drop block, as the shell hands it over: wide names, double NUL at the end.

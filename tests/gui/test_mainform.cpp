@@ -24,9 +24,7 @@ bool MenuChecked(ui::TMenuItem* item) {
 }
 
 std::wstring PanelText(ui::TStatusBar* sb, int i) {
-    wchar_t buf[512] = {};
-    SendMessageW(sb->Handle(), SB_GETTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(buf));
-    return buf;
+    return gui::PanelText(sb->Handle(), i);
 }
 
 std::wstring ColumnText(ui::TListView* lv, int i) {
@@ -103,6 +101,13 @@ TEST_F(MainFormTest, EveryTextIsInPlaceAfterStart) {
     EXPECT_EQ(PanelText(f->SB, 0), L"Объектов: 0");
     EXPECT_EQ(PanelText(f->SB, 2), L"");
     EXPECT_EQ(f->OpenDlg.Filter, MsgStr::LoadStr(MsgStr::sOpenFilter));
+
+    // The help page is named after the program and lives beside it.
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring help = exe;
+    help.replace(help.rfind(L'.'), std::wstring::npos, L".html");
+    EXPECT_EQ(ui::Application->HelpFile, help);
 }
 
 TEST_F(MainFormTest, MenusHoldTheirItemsInOrder) {
