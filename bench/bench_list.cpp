@@ -189,6 +189,19 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("ratio list/floor: %.2f (with the pump taken out: %.2f)\n", added / floor,
                     (added - pump) / floor);
         Settle(w.list);
+        items.Clear();
+
+        // The same with the loop pumped after every 16th row: less of the pump, the same list.
+        t0 = Now();
+        for (int i = 0; i < rows; ++i) {
+            Fill(items.Add(), data[size_t(i)]);
+            if (i % 16 == 15) ui::Application->ProcessMessages();
+        }
+        w.list->Flush();
+        double added16 = Us(Now() - t0, rows);
+        std::printf("list: %d rows added one by one, pumped after every 16th: %.2f us per row, ratio list/floor %.2f\n",
+                    rows, added16, added16 / floor);
+        Settle(w.list);
 
         // A change run: four texts of every row refreshed, pumped before each row.
         t0 = Now();

@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" i686
 tree=$root/build/i686
-prefix=$tree/wine/prefix
+# A prefix of its own: ending it afterwards must not end a test run in the tests' prefix.
+prefix=$tree/wine/bench/prefix
 "$root/scripts/wine-test.sh" --up "$prefix"
 
 # The list benchmark shows a real window: give it a display of its own.
