@@ -54,7 +54,8 @@ function(tamro_wine_test name tier)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${TAMRO_WINE} --${tier} ${TAMRO_WINEPREFIX} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
+  # One at a time: programs sharing a wineserver slow each other down badly.
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 900)
 endfunction()
 
 add_subdirectory(tests/win)

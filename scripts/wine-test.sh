@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine the way the tests need it.
-#   wine-test.sh --up   PREFIX             make the private prefix (once per tree)
-#   wine-test.sh --down PREFIX             end the prefix's wineserver
-#   wine-test.sh --win  PREFIX EXE [ARGS]  run a test exe (real files, no display)
-#   wine-test.sh --gui  PREFIX EXE [ARGS]  the same on a fresh virtual display
+#   wine-test.sh --up   PREFIX             make the private prefix and its virtual display
+#   wine-test.sh --down PREFIX             end the prefix's wineserver and its display
+#   wine-test.sh --win  PREFIX EXE [ARGS]  run a test exe (real files)
+#   wine-test.sh --gui  PREFIX EXE [ARGS]  the same, for tests that show windows
 #   wine-test.sh --run  PREFIX EXE [ARGS]  run any exe (benchmarks, the program)
 # As root, Wine runs as the unprivileged user "tamro": root could write to read-only files,
 # which Windows refuses and the tests rely on.
@@ -29,6 +29,21 @@ else
   export HOME=$home
 fi
 
+# One virtual display for every run in the prefix: Wine binds its desktop to the display of the
+# first program that starts with the wineserver, so all of them must share one that stays up.
+displayfile=$home/display
+start_display() {
+  local fdfile; fdfile=$(mktemp)
+  setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -ac >"$fdfile" 2>/dev/null </dev/null &
+  echo $! >"$home/xvfb.pid"
+  for _ in $(seq 200); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  head -n1 "$fdfile" >"$displayfile"; rm -f "$fdfile"
+  [ -s "$displayfile" ] || { echo "Xvfb did not start" >&2; return 1; }
+}
+display_alive() {
+  [ -s "$displayfile" ] && [ -f "$home/xvfb.pid" ] && kill -0 "$(cat "$home/xvfb.pid")" 2>/dev/null
+}
+
 case $mode in
   --up)
     if [ "$(id -u)" -eq 0 ] && ! id tamro >/dev/null 2>&1; then
@@ -43,9 +58,13 @@ case $mode in
       "${RUNAS[@]}" wineserver -w
     fi
     test -f "$prefix/system.reg" || { echo "could not create the Wine prefix $prefix" >&2; exit 1; }
+    "${RUNAS[@]}" wineserver -k 2>/dev/null
+    display_alive || start_display || exit 1
     exit 0;;
   --down)
     "${RUNAS[@]}" wineserver -k 2>/dev/null
+    [ -f "$home/xvfb.pid" ] && kill "$(cat "$home/xvfb.pid")" 2>/dev/null
+    rm -f "$home/xvfb.pid" "$displayfile"
     exit 0;;
 esac
 
@@ -57,17 +76,9 @@ if [ ${#RUNAS[@]} -gt 0 ] && ! runuser -u tamro -- test -r "$exe"; then
   exe=$stage/$(basename "$exe")
 fi
 
-xpid=
-cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; wait 2>/dev/null; }
-trap cleanup EXIT
-if [ "$mode" = --gui ]; then
-  fdfile=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -ac >"$fdfile" 2>/dev/null &
-  xpid=$!
-  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
-  num=$(head -n1 "$fdfile"); rm -f "$fdfile"
-  [ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=:$num
+if [ "$mode" != --run ]; then
+  display_alive || start_display || exit 1
+  export DISPLAY=:$(cat "$displayfile")
   [ ${#RUNAS[@]} -gt 0 ] && RUNAS+=(DISPLAY=$DISPLAY)
 fi
 
