@@ -308,11 +308,31 @@ TProgressBar::TProgressBar(TControl* parent) : TControl(parent) {
     SetStep(1);
 }
 
-int TProgressBar::Min() const { return int(SendMessageW(FHandle, PBM_GETRANGE, TRUE, 0)); }
-int TProgressBar::Max() const { return int(SendMessageW(FHandle, PBM_GETRANGE, FALSE, 0)); }
-void TProgressBar::SetRange(int min, int max) { SendMessageW(FHandle, PBM_SETRANGE32, WPARAM(min), LPARAM(max)); }
-int TProgressBar::Position() const { return int(SendMessageW(FHandle, PBM_GETPOS, 0, 0)); }
-void TProgressBar::SetPosition(int position) { SendMessageW(FHandle, PBM_SETPOS, WPARAM(position), 0); }
+void TProgressBar::SetRange(int min, int max) {
+    FMin = min;
+    FMax = max;
+    FPosition = std::clamp(FPosition, min, std::max(min, max));
+    SendMessageW(FHandle, PBM_SETRANGE32, WPARAM(min), LPARAM(max));
+    FShown = int(SendMessageW(FHandle, PBM_GETPOS, 0, 0));
+}
+
+int TProgressBar::Filled(int position) const {
+    RECT r;
+    GetClientRect(FHandle, &r);
+    long long span = FMax - FMin;
+    if (span <= 0) return 0;
+    return int((long long)(position - FMin) * (r.right - r.left) / span);
+}
+
+void TProgressBar::SetPosition(int position) {
+    FPosition = std::clamp(position, FMin, std::max(FMin, FMax));
+    if (FPosition == FShown) return;
+    // The ends are always shown exactly; between them, only a change the eye can see.
+    if (FPosition != FMin && FPosition != FMax && Filled(FPosition) == Filled(FShown)) return;
+    FShown = FPosition;
+    SendMessageW(FHandle, PBM_SETPOS, WPARAM(FPosition), 0);
+}
+
 void TProgressBar::SetStep(int step) { SendMessageW(FHandle, PBM_SETSTEP, WPARAM(step), 0); }
 
 // --- animation ---
@@ -342,17 +362,28 @@ void TAnimate::SetActive(bool active) {
 TDateTimePicker::TDateTimePicker(TControl* parent, TKind kind) : TControl(parent), FKind(kind) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (kind == dtkDate ? DTS_LONGDATEFORMAT : DTS_TIMEFORMAT);
     CreateHandle(DATETIMEPICK_CLASSW, L"", style, 0, 0, 0, 186, 21);
+    FValue = ReadControl();
 }
 
-rtl::TDateTime TDateTimePicker::DateTime() const {
+rtl::TDateTime TDateTimePicker::ReadControl() const {
     SYSTEMTIME st{};
     SendMessageW(FHandle, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
     return SystemTimeToDateTime(st);
 }
 
+rtl::TDateTime TDateTimePicker::DateTime() const {
+    return FValue;
+}
+
 void TDateTimePicker::SetDateTime(rtl::TDateTime value) {
     SYSTEMTIME st = DateTimeToSystemTime(value);
     SendMessageW(FHandle, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    FValue = ReadControl();  // as the control keeps it (it may drop the milliseconds)
+}
+
+LRESULT TDateTimePicker::Notify(NMHDR* hdr) {
+    if (hdr->code == DTN_DATETIMECHANGE) FValue = ReadControl();
+    return 0;
 }
 
 rtl::TDateTime TDateTimePicker::Date() const {

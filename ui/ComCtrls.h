@@ -127,16 +127,21 @@ public:
     explicit TStatusBarPro(TControl* parent) : TStatusBar(parent) { FIsContainer = true; }
 };
 
+// The control is told of a new position only when its drawn bar changes: it repaints at once on
+// every position, which costs more than a file's whole change.
 class TProgressBar : public TControl {
 public:
     explicit TProgressBar(TControl* parent);
-    int Min() const;
-    int Max() const;
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
     void SetRange(int min, int max);
-    void SetMax(int max) { SetRange(Min(), max); }
-    int Position() const;
+    void SetMax(int max) { SetRange(FMin, max); }
+    int Position() const { return FPosition; }
     void SetPosition(int position);
     void SetStep(int step);
+private:
+    int Filled(int position) const;  // pixels of the bar drawn for a position
+    int FMin = 0, FMax = 100, FPosition = 0, FShown = 0;
 };
 
 class TAnimate : public TControl {
@@ -151,6 +156,8 @@ private:
     bool FActive = false;
 };
 
+// Keeps the value it shows (set by the program or changed by the user), so reading it costs no
+// message.
 class TDateTimePicker : public TControl {
 public:
     enum TKind { dtkDate, dtkTime };
@@ -162,8 +169,12 @@ public:
     rtl::TDateTime Time() const;
     void SetCalColor(int which, COLORREF color);
     TKind Kind() const { return FKind; }
+protected:
+    LRESULT Notify(NMHDR* hdr) override;
 private:
+    rtl::TDateTime ReadControl() const;
     TKind FKind;
+    rtl::TDateTime FValue = 0;
 };
 
 SYSTEMTIME DateTimeToSystemTime(rtl::TDateTime value);

@@ -27,14 +27,15 @@ TButtonControl::TButtonControl(TControl* parent, DWORD style) : TControl(parent)
     CreateHandle(WC_BUTTONW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 100, 17);
 }
 
-bool TButtonControl::Checked() const {
-    return SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
 bool TButtonControl::ChangeCheck(bool checked) {
-    if (Checked() == checked) return false;
+    if (FChecked == checked) return false;
+    FChecked = checked;
     SendMessageW(FHandle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     return true;
+}
+
+void TButtonControl::ReadCheck() {
+    FChecked = SendMessageW(FHandle, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 TRadioButton::TRadioButton(TControl* parent) : TButtonControl(parent, BS_RADIOBUTTON) {}
@@ -58,7 +59,9 @@ void TCheckBox::SetChecked(bool checked) {
 }
 
 void TCheckBox::Command(WORD code, WORD) {
-    if (code == BN_CLICKED) Fire(OnClick, this);
+    if (code != BN_CLICKED) return;
+    ReadCheck();
+    Fire(OnClick, this);
 }
 
 } // namespace ui

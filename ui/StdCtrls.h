@@ -17,15 +17,20 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
-// A button with a check state: check box or radio button.
+// A button with a check state: check box or radio button. The state is kept here as well, so
+// that reading it (once per file in a run) costs no message.
 class TButtonControl : public TControl {
 public:
-    bool Checked() const;
+    bool Checked() const { return FChecked; }
     TNotifyEvent OnClick;
 protected:
     TButtonControl(TControl* parent, DWORD style);
     // Sets the state; true when it changed.
     bool ChangeCheck(bool checked);
+    // The control changed its own state (a check box clicked).
+    void ReadCheck();
+private:
+    bool FChecked = false;
 };
 
 // Radio buttons of one parent form one group: checking one unchecks the others.

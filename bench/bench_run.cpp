@@ -1,0 +1,188 @@
+// The change run over ten thousand files, beside a floor that makes the same Win32 calls per
+// file in a plain loop: the existence test, setting the times, setting the attributes and
+// reading back what the row shows.
+//   bench_run [files]
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "main/FileRows.h"
+#include "main/Main.h"
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "utils/TamroUtils.h"
+
+namespace {
+
+double Now() {
+    static const double freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return double(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / freq;
+}
+
+std::vector<std::wstring> MakeFiles(int count) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring dir = std::wstring(tmp) + L"tamro_bench_run_" + std::to_wstring(count);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[64];
+        swprintf(name, 64, L"\\file%06d.txt", i);
+        std::wstring path = dir + name;
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            DWORD n;
+            if (h != INVALID_HANDLE_VALUE) {
+                WriteFile(h, "x", 1, &n, nullptr);
+                CloseHandle(h);
+            }
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+std::wstring DateText(const SYSTEMTIME& st, bool withTime) {
+    wchar_t d[64], t[64];
+    GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, d, 64, nullptr);
+    if (!withTime) return d;
+    GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, t, 64);
+    return std::wstring(d) + L"  " + t;
+}
+
+std::wstring StampText(const FILETIME& ft, bool withTime) {
+    SYSTEMTIME utc, local;
+    FileTimeToSystemTime(&ft, &utc);
+    SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+    return DateText(local, withTime);
+}
+
+// The floor: the bare calls of one file's change, in a plain loop.
+double Floor(const std::vector<std::wstring>& paths, std::uint32_t attr) {
+    SYSTEMTIME picked{2021, 7, 4, 15, 10, 20, 30, 0}, utcPicked;
+    TzSpecificLocalTimeToSystemTime(nullptr, &picked, &utcPicked);
+    FILETIME stamp;
+    SystemTimeToFileTime(&utcPicked, &stamp);
+    size_t sink = 0;
+    double t0 = Now();
+    for (const std::wstring& path : paths) {
+        DWORD a = GetFileAttributesW(path.c_str());
+        if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            SetFileTime(h, &stamp, &stamp, &stamp);
+            CloseHandle(h);
+        }
+        // The three texts, each from a lookup of its own.
+        for (int k = 0; k < 3; ++k) {
+            WIN32_FIND_DATAW fd;
+            HANDLE f = FindFirstFileW(path.c_str(), &fd);
+            if (f == INVALID_HANDLE_VALUE) continue;
+            FindClose(f);
+            const FILETIME& ft = k == 0 ? fd.ftCreationTime : k == 1 ? fd.ftLastWriteTime : fd.ftLastAccessTime;
+            sink += StampText(ft, k < 2).size();
+        }
+        SetFileAttributesW(path.c_str(), attr);
+        sink += AttrLetters(std::uint16_t(GetFileAttributesW(path.c_str()))).size();
+    }
+    double t = Now() - t0;
+    if (sink == 1) std::printf(" ");
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int files = argc > 1 ? std::atoi(argv[1]) : 10000;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof icc;
+    icc.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
+                ICC_ANIMATE_CLASS;
+    InitCommonControlsEx(&icc);
+    OleInitialize(nullptr);
+
+    std::vector<std::wstring> paths = MakeFiles(files);
+    ui::Application->Initialize();
+    ui::Application->SetTitle(L"Tamro");
+    MainForm = ui::Application->CreateForm<TMainForm>();
+    TMainForm* form = MainForm;
+    ShowWindow(form->Handle(), SW_SHOWNORMAL);
+    form->lvFiles->Items.BeginUpdate();
+    for (const std::wstring& p : paths) form->AddFileRow(MakeFileRow(p));
+    form->lvFiles->Items.EndUpdate();
+    form->dtpDate->SetDateTime(rtl::EncodeDate(2021, 7, 15));
+    form->dtpTime->SetDateTime(rtl::EncodeTime(10, 20, 30, 0));
+    SendMessageW(form->rbSetAttr->Handle(), BM_CLICK, 0, 0);
+    ui::Application->ProcessMessages();
+
+    // Warm the file cache, then take the best of a few turns for each side.
+    Floor(paths, FILE_ATTRIBUTE_ARCHIVE);
+    double floor = 1e9, run = 1e9;
+    for (int turn = 0; turn < 3; ++turn) {
+        floor = std::min(floor, Floor(paths, FILE_ATTRIBUTE_ARCHIVE));
+        double t0 = Now();
+        SendMessageW(form->btnStartStop->Handle(), BM_CLICK, 0, 0);
+        run = std::min(run, Now() - t0);
+    }
+    // Where the time goes: the file work alone through the program's functions, and the
+    // message processing alone.
+    double t0 = Now();
+    for (const std::wstring& path : paths) {
+        if (!rtl::FileExists(path)) continue;
+        SetFileDateTime(path, rtl::EncodeDate(2021, 7, 15), rtl::EncodeTime(10, 20, 30, 0));
+        size_t n = FileCreatedText(path).size() + FileModifiedText(path).size() + FileOpenedText(path).size();
+        rtl::FileSetAttr(path, FILE_ATTRIBUTE_ARCHIVE);
+        n += AttrLetters(std::uint16_t(rtl::FileGetAttr(path))).size();
+        if (n == 1) std::printf(" ");
+    }
+    double calls = Now() - t0;
+    t0 = Now();
+    for (int i = 0; i < files; ++i) ui::Application->ProcessMessages();
+    double pump = Now() - t0;
+    form->PB->SetMax(files - 1);
+    t0 = Now();
+    for (int i = 0; i < files; ++i) form->PB->SetPosition(i);
+    double bar = Now() - t0;
+    form->PB->SetPosition(0);
+    t0 = Now();
+    for (int i = 0; i < files; ++i) {
+        ui::TListItem* row = form->lvFiles->Items[i];
+        for (int k = 2; k <= 5; ++k) row->SubItems[k] = L"01.01.2021  10:20";
+    }
+    double rows = Now() - t0;
+    t0 = Now();
+    for (int i = 0; i < files; ++i) {
+        volatile bool b = form->rbSetSelectedDate->Checked() && form->rbSetAttr->Checked();
+        (void)b;
+    }
+    double checks = Now() - t0;
+    t0 = Now();
+    for (int i = 0; i < files; ++i) {
+        volatile double d = form->dtpDate->Date() + form->dtpTime->Time();
+        (void)d;
+    }
+    double reads = Now() - t0;
+    std::printf("  per file: progress bar %.1f us, row texts %.1f us, options %.1f us, pickers %.1f us\n",
+                bar * 1e6 / files, rows * 1e6 / files, checks * 1e6 / files, reads * 1e6 / files);
+    std::printf("  the program's file functions alone: %.1f us per file\n", calls * 1e6 / files);
+    std::printf("  message processing alone: %.1f us per file\n", pump * 1e6 / files);
+    std::printf("change run over %d files: %.1f us per file\n", files, run * 1e6 / files);
+    std::printf("floor (the same Win32 calls in a plain loop): %.1f us per file\n", floor * 1e6 / files);
+    std::printf("ratio run / floor: %.2f (target: at most 1.5)\n", run / floor);
+    std::fflush(stdout);
+    ui::Application->DestroyForms();
+    OleUninitialize();
+    return 0;
+}
