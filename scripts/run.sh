@@ -13,10 +13,14 @@ if [ -n "${DISPLAY:-}" ]; then
   exec wine "$exe"
 fi
 shot=${TAMRO_SCREENSHOT:-$root/build/run/tamro.png}
-Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+fdfile=$(mktemp)
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$fdfile" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
-export DISPLAY=:97
+for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+num=$(head -n1 "$fdfile"); rm -f "$fdfile"
+[ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$num
 [ -f "$prefix/system.reg" ] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
 wine "$exe" >/dev/null 2>&1 &
 app=$!
