@@ -473,6 +473,7 @@ void TMainForm::item_AddFolderClick(TObject*) {}
 void TMainForm::item_RemoveFileClick(TObject*) {}
 void TMainForm::item_RemoveFolderClick(TObject*) {}
 void TMainForm::item_ClearListClick(TObject*) {
+    ++FClears;
     lvFiles->Items.Clear();
     WriteObjectCount();
 }
@@ -583,45 +584,56 @@ void TMainForm::ResetRun() {
 void TMainForm::btnStartStopClick(TObject*) {
     if (!FIdle) {
         // Stop: only reachable from inside the run's message processing; the run sees FIdle and ends.
-        FIdle = true;
-        btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStart));
         ResetRun();
         return;
     }
     if (lvFiles->Items.Count() == 0) return;
     FIdle = false;
     btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStop));
-    std::uint32_t attr = rbSetAttr->Checked() ? ChosenAttributes() : 0;
+    // The attribute set is fixed for the run. It is taken from the boxes even while the option
+    // says "do not change": choosing "set" during the run must give those boxes' attributes, not
+    // strip every attribute from the remaining files.
+    const std::uint32_t attr = ChosenAttributes();
     PB->SetMax(lvFiles->Items.Count() - 1);
     Animate1->SetVisible(true);
     Animate1->SetActive(true);
 
+    struct ResetOnError {
+        TMainForm* form;
+        ~ResetOnError() {
+            if (std::uncaught_exceptions() && !form->FIdle) form->ResetRun();
+        }
+    } guard{this};
+    const unsigned clears = FClears;
     const int count = lvFiles->Items.Count();
     for (int i = 0; i < count; ++i) {
         ui::Application->ProcessMessages();
         if (FIdle) return;  // a stop press has reset the window already
         // The window was closed: nothing more is touched; it is destroyed once the loop ends.
         if (ui::Application->Terminated() || Destroying()) break;
-        // Rows removed meanwhile: the run ends where the list now ends.
-        if (i >= lvFiles->Items.Count()) break;
+        // Rows removed meanwhile: the run ends where the list now ends. After the list was
+        // cleared its positions hold other files, which this run was not started for.
+        if (i >= lvFiles->Items.Count() || FClears != clears) break;
         ui::TListItem* row = lvFiles->Items[i];
-        std::wstring path = IncludeBackslash(row->SubItems[6]) + row->Caption();
+        std::wstring path = IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
         if (!rtl::FileExists(path)) continue;
         if (rbSetSelectedDate->Checked()) {
             SetFileDateTime(path, dtpDate->Date(), dtpTime->Time());
-            row->SubItems[2] = FileCreatedText(path);
-            row->SubItems[3] = FileModifiedText(path);
-            row->SubItems[4] = FileOpenedText(path);
+            row->SubItems[fsCreated] = FileCreatedText(path);
+            row->SubItems[fsModified] = FileModifiedText(path);
+            row->SubItems[fsOpened] = FileOpenedText(path);
         }
         if (rbSetAttr->Checked()) {
             rtl::FileSetAttr(path, attr);
             std::uint32_t now = rtl::FileGetAttr(path);
-            row->SubItems[5] = now == INVALID_FILE_ATTRIBUTES ? std::wstring() : AttrLetters(std::uint16_t(now));
+            row->SubItems[fsAttributes] =
+                now == INVALID_FILE_ATTRIBUTES ? std::wstring() : AttrLetters(std::uint16_t(now));
         }
         PB->SetPosition(i);
     }
     ResetRun();
 }
+
 void TMainForm::btnTodayClick(TObject*) {
     SYSTEMTIME now;
     GetLocalTime(&now);

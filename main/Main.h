@@ -70,6 +70,7 @@ public:
     bool FIdle = true;
     int FSortColumn = 0;
     bool FSortAscending = false;
+    unsigned FClears = 0;  // times the list was cleared; a run ends when it changes
 
     // --- start-up and shutdown ---
     void FormCreate(ui::TObject* Sender);

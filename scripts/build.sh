@@ -17,6 +17,6 @@ for t in "${trees[@]}"; do
     cmake -S "$root" -B "$b" "${tc[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   echo "== building $t"
-  cmake --build "$b" -j"$jobs" 2>&1 | grep -Ev '^\[ *[0-9]+%\]|^-- ' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+  # Progress lines are dropped; a failed build stops the script (pipefail).
+  cmake --build "$b" -j"$jobs" 2>&1 | { grep -Ev '^\[ *[0-9]+%\]|^-- ' || true; }
 done

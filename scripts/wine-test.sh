@@ -10,6 +10,19 @@
 set -uo pipefail
 mode=$1; prefix=$(realpath -m "$2"); shift 2
 
+home=$(dirname "$prefix")
+if [ "$(id -u)" -eq 0 ]; then
+  if ! id tamro >/dev/null 2>&1; then
+    useradd --system --no-create-home --shell /usr/sbin/nologin tamro || exit 1
+  fi
+  # The user must reach the prefix: a tree under a closed folder (a clone in /root, say) gets
+  # its prefix in a folder of the user's own instead, named after the tree.
+  if ! runuser -u tamro -- test -x "$(dirname "$home")" 2>/dev/null; then
+    home=/tmp/tamro-wine-$(printf %s "$prefix" | md5sum | cut -c1-12)
+    prefix=$home/prefix
+  fi
+fi
+
 export WINEPREFIX=$prefix
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -17,7 +30,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=${TAMRO_LANG:-ru_RU.UTF-8}
 export LC_ALL=$LANG
 export TZ=${TZ:-Europe/Berlin}
-home=$(dirname "$prefix")
 
 RUNAS=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -46,9 +58,6 @@ display_alive() {
 
 case $mode in
   --up)
-    if [ "$(id -u)" -eq 0 ] && ! id tamro >/dev/null 2>&1; then
-      useradd --system --no-create-home --shell /usr/sbin/nologin tamro || exit 1
-    fi
     mkdir -p "$prefix"
     [ "$(id -u)" -eq 0 ] && chown -R tamro: "$home"
     if [ ! -f "$prefix/system.reg" ]; then

@@ -148,7 +148,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             TControl* c = TControl::FromHandle(h);
             if (c && c->PopupMenu) {
                 POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-                if (lp == -1) {
+                if (GET_X_LPARAM(lp) == -1 && GET_Y_LPARAM(lp) == -1) {  // from the keyboard
                     RECT r;
                     GetWindowRect(h, &r);
                     pt = {r.left + 8, r.top + 8};

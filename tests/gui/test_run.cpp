@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <functional>
 
@@ -252,6 +253,39 @@ TEST_F(RunTest, RowsRemovedDuringTheRunEndIt) {
     EXPECT_EQ(form->lvFiles->Items.Count(), 0);
     for (int i = 0; i < 3; ++i) ExpectMoment(ReadTimes(files[i]).write, 2020, 6, 6, 6, 6, 6);
     for (int i = 3; i < 5; ++i) EXPECT_NE(ReadTimes(files[i]).write.wYear, 2020);
+}
+
+TEST_F(RunTest, ChoosingSetAttributesDuringARunGivesTheTickedOnes) {
+    std::wstring a = AddFile(L"a.txt");
+    PickDate(2020, 5, 5, 5, 5, 4);
+    form->cbHidden->SetChecked(true);  // ticked while the option still says "do not change"
+    Click(form->rbDonNotChangeDate);
+    // The user chooses "set" just after pressing Start, before the first file.
+    PostMessageW(form->rbSetAttr->Handle(), BM_CLICK, 0, 0);
+    Start();
+    EXPECT_EQ(rtl::FileGetAttr(a) & 0x27u, 0x22u) << "hidden and archive, not every attribute stripped";
+    EXPECT_EQ(Text(0, fsAttributes), L"HA");
+}
+
+TEST_F(RunTest, ListClearedAndRefilledDuringARunEndsIt) {
+    AddFile(L"a.txt");
+    AddFile(L"b.txt");
+    std::wstring other = dir.File(L"other.txt");
+    SYSTEMTIME before = ReadTimes(other).write;
+    PickDate(2020, 4, 4, 4, 4, 4);
+    // Clear list and a drop of another file, both handled in the run's first pause.
+    PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(form->item_ClearList->Command(), 0), 0);
+    HGLOBAL mem = GlobalAlloc(GHND, sizeof(DROPFILES) + (other.size() + 2) * sizeof(wchar_t));
+    auto* df = static_cast<DROPFILES*>(GlobalLock(mem));
+    df->pFiles = sizeof(DROPFILES);
+    df->fWide = TRUE;
+    std::copy(other.begin(), other.end(), reinterpret_cast<wchar_t*>(df + 1));
+    GlobalUnlock(mem);
+    PostMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(mem), 0);
+    Start();
+    ASSERT_EQ(form->lvFiles->Items.Count(), 1);
+    EXPECT_EQ(ReadTimes(other).write.wYear, before.wYear) << "the run was not started for the new row";
+    EXPECT_TRUE(form->FIdle);
 }
 
 TEST_F(RunTest, ClosingTheWindowDuringARunStopsItAndTheFormIsDestroyed) {
