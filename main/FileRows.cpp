@@ -18,40 +18,38 @@ std::wstring FileSizeText(std::int64_t size)
     return rtl::FormatThousands(size, rtl::FormatSettings().ThousandSeparator);
 }
 
-TFileRow MakeFileRow(const std::wstring& fullPath)
+namespace {
+
+// A row's texts in column order; the size, the attribute letters and the folder come from the
+// caller, the rest is read for `path` anew.
+TFileRow BuildRow(const std::wstring& path, const std::wstring& caption, std::int64_t size,
+                  const std::wstring& letters, const std::wstring& folder)
 {
     TFileRow row;
-    row.ImageIndex = FileIconIndex(fullPath, 0);
-    row.Caption = rtl::ExtractFileName(fullPath);
-    row.SubItems.reserve(fsCount);
-    row.SubItems.push_back(FileSizeText(FileSizeOf(fullPath)));
-    row.SubItems.push_back(FileTypeName(fullPath));
-    row.SubItems.push_back(FileCreatedText(fullPath));
-    row.SubItems.push_back(FileModifiedText(fullPath));
-    row.SubItems.push_back(FileOpenedText(fullPath));
-    const std::uint32_t attr = rtl::FileGetAttr(fullPath);
-    row.SubItems.push_back(attr == INVALID_FILE_ATTRIBUTES ? std::wstring() : LettersOf(attr));
-    row.SubItems.push_back(rtl::ExtractFileDir(fullPath));
+    row.ImageIndex = FileIconIndex(path, 0);
+    row.Caption = caption;
+    row.SubItems = {FileSizeText(size),     FileTypeName(path),    FileCreatedText(path),
+                    FileModifiedText(path), FileOpenedText(path), letters,
+                    folder};
     return row;
+}
+
+} // namespace
+
+TFileRow MakeFileRow(const std::wstring& fullPath)
+{
+    const std::int64_t size = FileSizeOf(fullPath);
+    const std::uint32_t attr = rtl::FileGetAttr(fullPath);
+    return BuildRow(fullPath, rtl::ExtractFileName(fullPath), size,
+                    attr == INVALID_FILE_ATTRIBUTES ? std::wstring() : LettersOf(attr),
+                    rtl::ExtractFileDir(fullPath));
 }
 
 bool MakeSearchRow(const std::wstring& folder, const rtl::TSearchRec& entry, TFileRow& row)
 {
     if (entry.Size == 0)
         return false;
-    const std::wstring path = IncludeBackslash(folder) + entry.Name;
-    TFileRow made;
-    made.ImageIndex = FileIconIndex(path, 0);
-    made.Caption = entry.Name;
-    made.SubItems.reserve(fsCount);
-    made.SubItems.push_back(FileSizeText(entry.Size));
-    made.SubItems.push_back(FileTypeName(path));
-    made.SubItems.push_back(FileCreatedText(path));
-    made.SubItems.push_back(FileModifiedText(path));
-    made.SubItems.push_back(FileOpenedText(path));
-    made.SubItems.push_back(LettersOf(entry.Attr));
-    made.SubItems.push_back(folder);
-    row = std::move(made);
+    row = BuildRow(IncludeBackslash(folder) + entry.Name, entry.Name, entry.Size, LettersOf(entry.Attr), folder);
     return true;
 }
 

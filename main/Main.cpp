@@ -65,8 +65,11 @@ TMainForm::~TMainForm() {
     if (FListFont) DeleteObject(FListFont);
 }
 
+ui::TNotifyEvent TMainForm::on(void (TMainForm::*handler)(TObject*)) {
+    return [this, handler](TObject* sender) { (this->*handler)(sender); };
+}
+
 void TMainForm::CreateControls() {
-    auto on = [this](void (TMainForm::*m)(TObject*)) { return [this, m](TObject* s) { (this->*m)(s); }; };
 
     Bevel1 = Make<ui::TBevel>();
     Bevel1->SetHeight(2);
@@ -222,7 +225,6 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CreateMenus() {
-    auto on = [this](void (TMainForm::*m)(TObject*)) { return [this, m](TObject* s) { (this->*m)(s); }; };
     const std::wstring q = L"?";  // until the texts are applied
 
     FileMenu = MainMenu1.Add(q, on(&TMainForm::FileMenuClick));
@@ -544,6 +546,10 @@ void TMainForm::lvFilesColumnClick(TObject*, int) {}
 void TMainForm::lvFilesCompare(TObject*, ui::TListItem*, ui::TListItem*, int, int& Compare) { Compare = 0; }
 
 void TMainForm::WMDropFiles(HDROP Drop) {
+    struct Release {
+        HDROP drop;
+        ~Release() { DragFinish(drop); }  // exactly once, on every path
+    } release{Drop};
     // The names are copied first, each whole however long it is.
     std::vector<std::wstring> names;
     UINT count = DragQueryFileW(Drop, 0xFFFFFFFF, nullptr, 0);
@@ -556,10 +562,9 @@ void TMainForm::WMDropFiles(HDROP Drop) {
         name.resize(got);
         names.push_back(std::move(name));
     }
-    std::exception_ptr error;
-    if (!names.empty()) error = AddFileRows(names);
-    DragFinish(Drop);
-    if (error) std::rethrow_exception(error);  // shown by the error box
+    if (names.empty()) return;
+    // The rows made before an error stay; the error box shows it after the drop is released.
+    if (std::exception_ptr error = AddFileRows(names)) std::rethrow_exception(error);
 }
 
 // --- the run and its parameters ---

@@ -130,6 +130,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // A handler of this form as an event.
+    ui::TNotifyEvent on(void (TMainForm::*handler)(ui::TObject*));
     void CreateControls();
     void CreateMenus();
     void LoadToolbarImages();
