@@ -10,22 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
 
 namespace {
-
-double Now() {
-    static const double freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / freq;
-}
 
 double Us(double seconds, int n) { return n > 0 ? seconds * 1e6 / n : 0; }
 

@@ -14,21 +14,11 @@
 #include "main/FileRows.h"
 #include "main/Main.h"
 #include "rtl/SysUtils.h"
+#include "Clock.h"
 #include "ui/Application.h"
 #include "utils/TamroUtils.h"
 
 namespace {
-
-double Now() {
-    static const double freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return double(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / freq;
-}
 
 std::vector<std::wstring> MakeFiles(int count) {
     wchar_t tmp[MAX_PATH];
