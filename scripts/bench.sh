@@ -9,15 +9,9 @@ tree=$root/build/i686
 prefix=$tree/wine/bench/prefix
 "$root/scripts/wine-test.sh" --up "$prefix"
 
-# The list benchmark shows a real window: give it a display of its own.
-fdfile=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -ac >"$fdfile" 2>/dev/null &
-xpid=$!
-trap 'kill $xpid 2>/dev/null; wait 2>/dev/null; "$root/scripts/wine-test.sh" --down "$prefix"' EXIT
-for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
-num=$(head -n1 "$fdfile"); rm -f "$fdfile"
-[ -n "$num" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$num
+# The benchmarks show real windows, on the prefix's virtual display (made by --up).
+trap '"$root/scripts/wine-test.sh" --down "$prefix"' EXIT
+unset DISPLAY
 
 rc=0
 for exe in "$tree"/bench/*.exe; do

@@ -4,7 +4,7 @@
 #   wine-test.sh --down PREFIX             end the prefix's wineserver and its display
 #   wine-test.sh --win  PREFIX EXE [ARGS]  run a test exe (real files)
 #   wine-test.sh --gui  PREFIX EXE [ARGS]  the same, for tests that show windows
-#   wine-test.sh --run  PREFIX EXE [ARGS]  run any exe (benchmarks, the program)
+#   wine-test.sh --run  PREFIX EXE [ARGS]  run any exe (benchmarks): the caller's display, if any
 # As root, Wine runs as the unprivileged user "tamro": root could write to read-only files,
 # which Windows refuses and the tests rely on.
 set -uo pipefail
@@ -85,7 +85,8 @@ if [ ${#RUNAS[@]} -gt 0 ] && ! runuser -u tamro -- test -r "$exe"; then
   exe=$stage/$(basename "$exe")
 fi
 
-if [ "$mode" != --run ]; then
+# Tests always use the prefix's display; other programs use the caller's, or else that one.
+if [ "$mode" != --run ] || [ -z "${DISPLAY:-}" ]; then
   display_alive || start_display || exit 1
   export DISPLAY=:$(cat "$displayfile")
   [ ${#RUNAS[@]} -gt 0 ] && RUNAS+=(DISPLAY=$DISPLAY)
