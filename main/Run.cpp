@@ -1,0 +1,120 @@
+// The change run and its parameters page.
+#include "main/Main.h"
+
+#include <shellapi.h>
+
+#include "main/FileRows.h"
+#include "rtl/SysUtils.h"
+#include "texts/MsgStr.h"
+#include "ui/Application.h"
+#include "utils/TamroUtils.h"
+
+using ui::TObject;
+
+std::uint32_t TMainForm::ChosenAttributes() {
+    std::uint32_t attr = 0;
+    if (cbArchive->Checked()) attr += FILE_ATTRIBUTE_ARCHIVE;
+    if (cbHidden->Checked()) attr += FILE_ATTRIBUTE_HIDDEN;
+    if (cbReadOnly->Checked()) attr += FILE_ATTRIBUTE_READONLY;
+    if (cbSystem->Checked()) attr += FILE_ATTRIBUTE_SYSTEM;
+    return attr;
+}
+
+void TMainForm::ResetRun() {
+    PB->SetPosition(0);
+    Animate1->SetActive(false);
+    Animate1->SetVisible(false);
+    FIdle = true;
+    btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStart));
+}
+
+void TMainForm::btnStartStopClick(TObject*) {
+    if (!FIdle) {
+        // Stop: only reachable from inside the run's message processing; the run sees FIdle and ends.
+        ResetRun();
+        return;
+    }
+    if (lvFiles->Items.Count() == 0) return;
+    FIdle = false;
+    btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStop));
+    // The attribute set is fixed for the run. It is taken from the boxes even while the option
+    // says "do not change": choosing "set" during the run must give those boxes' attributes, not
+    // strip every attribute from the remaining files.
+    const std::uint32_t attr = ChosenAttributes();
+    PB->SetMax(lvFiles->Items.Count() - 1);
+    Animate1->SetVisible(true);
+    Animate1->SetActive(true);
+
+    struct ResetOnError {
+        TMainForm* form;
+        ~ResetOnError() {
+            if (std::uncaught_exceptions() && !form->FIdle) form->ResetRun();
+        }
+    } guard{this};
+    const unsigned clears = FClears;
+    const int count = lvFiles->Items.Count();
+    for (int i = 0; i < count; ++i) {
+        ui::Application->ProcessMessages();
+        if (FIdle) return;  // a stop press has reset the window already
+        // The window was closed: nothing more is touched; it is destroyed once the loop ends.
+        if (ui::Application->Terminated() || Destroying()) break;
+        // Rows removed meanwhile: the run ends where the list now ends. After the list was
+        // cleared its positions hold other files, which this run was not started for.
+        if (i >= lvFiles->Items.Count() || FClears != clears) break;
+        ui::TListItem* row = lvFiles->Items[i];
+        std::wstring path = IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
+        if (!rtl::FileExists(path)) continue;
+        if (rbSetSelectedDate->Checked()) {
+            SetFileDateTime(path, dtpDate->Date(), dtpTime->Time());
+            row->SubItems[fsCreated] = FileCreatedText(path);
+            row->SubItems[fsModified] = FileModifiedText(path);
+            row->SubItems[fsOpened] = FileOpenedText(path);
+        }
+        if (rbSetAttr->Checked()) {
+            rtl::FileSetAttr(path, attr);
+            std::uint32_t now = rtl::FileGetAttr(path);
+            row->SubItems[fsAttributes] =
+                now == INVALID_FILE_ATTRIBUTES ? std::wstring() : AttrLetters(std::uint16_t(now));
+        }
+        PB->SetPosition(i);
+    }
+    ResetRun();
+}
+
+void TMainForm::btnTodayClick(TObject*) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    rtl::TDateTime value = ui::SystemTimeToDateTime(now);
+    dtpDate->SetDateTime(value);
+    dtpTime->SetDateTime(value);
+}
+
+void TMainForm::rbSetSelectedDateClick(TObject*) {
+    dtpDate->SetEnabled(true);
+    dtpTime->SetEnabled(true);
+    btnToday->SetEnabled(true);
+}
+
+void TMainForm::rbSetNewestDateClick(TObject*) {
+    dtpDate->SetEnabled(false);
+    dtpTime->SetEnabled(false);
+}
+
+void TMainForm::rbSetOldestDateClick(TObject*) {
+    dtpDate->SetEnabled(false);
+    dtpTime->SetEnabled(false);
+}
+
+void TMainForm::rbDonNotChangeDateClick(TObject*) {
+    dtpDate->SetEnabled(false);
+    dtpTime->SetEnabled(false);
+    btnToday->SetEnabled(false);
+}
+
+void TMainForm::rbSetAttrClick(TObject*) {
+    for (ui::TCheckBox* cb : {cbArchive, cbHidden, cbReadOnly, cbSystem}) cb->SetEnabled(true);
+}
+
+void TMainForm::rbNotChangeAttrClick(TObject*) {
+    for (ui::TCheckBox* cb : {cbArchive, cbHidden, cbReadOnly, cbSystem}) cb->SetEnabled(false);
+}
