@@ -24,9 +24,11 @@ file(GLOB TAMRO_UI_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/*.cpp)
 file(GLOB TAMRO_MAIN_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/main/*.cpp)
 file(GLOB TAMRO_RTLW_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/rtl/win/*.cpp)
 file(GLOB TAMRO_UTILSW_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/utils/win/*.cpp)
+file(GLOB TAMRO_ABOUT_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/about/*.cpp)
 add_library(tamro_win STATIC
   texts/MsgStr.cpp
   ${TAMRO_RTLW_SRC} ${TAMRO_UTILSW_SRC} ${TAMRO_UI_SRC} ${TAMRO_MAIN_SRC})
+target_sources(tamro_win PRIVATE ${TAMRO_ABOUT_SRC})
 target_link_libraries(tamro_win PUBLIC tamro_portable ${TAMRO_WIN_LIBS})
 
 add_executable(Tamro WIN32 app/Tamro.cpp ${TAMRO_RC})

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "about/About.h"
 #include "main/FileRows.h"
 #include "rtl/SysUtils.h"
 #include "texts/MsgStr.h"
@@ -49,7 +50,8 @@ std::wstring GetLongHint(const std::wstring& hint) {
     return bar == std::wstring::npos ? hint : hint.substr(bar + 1);
 }
 
-TMainForm::TMainForm() : ui::TForm(527, 381) {
+// Laid out at 527 x 381, but the system chooses the first size as it chooses the place.
+TMainForm::TMainForm() : ui::TForm(CW_USEDEFAULT, CW_USEDEFAULT) {
     FFormFont = MakeFont(L"MS Sans Serif", -11);
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFormFont), FALSE);
     CreateControls();
@@ -223,6 +225,8 @@ void TMainForm::CreateControls() {
     tsSettings = pcTamro->AddPage();
     cbSortWithFolderName = tsSettings->Make<ui::TCheckBox>();
     cbSortWithFolderName->SetBounds(8, 8, 380, 17);
+
+    SetActiveControl(pcTamro);
 }
 
 void TMainForm::CreateMenus() {
@@ -302,6 +306,7 @@ void TMainForm::FormCreate(TObject*) {
     dtpTime->SetDateTime(ui::SystemTimeToDateTime(now));
     LoadToolbarImages();
     DragAcceptFiles(Handle(), TRUE);
+    FIniFile = std::make_unique<rtl::TIniFile>(IniFileName.empty() ? ProgramPathWithExt(L".ini") : IniFileName);
     LoadSettings();
     ApplyTexts();
 }
@@ -338,13 +343,6 @@ void TMainForm::AttachSystemImages(ui::TListView* ListView) {
     auto large = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX));
     ListView->SetImageList(LVSIL_NORMAL, large);
 }
-
-void TMainForm::LoadSettings() {
-    // Until settings are stored: the first start's state, the details view.
-    btnDetails->Click();
-}
-
-void TMainForm::SaveSettings() {}
 
 void TMainForm::ApplyTexts() {
     using namespace MsgStr;
@@ -417,9 +415,11 @@ void TMainForm::ApplyTexts() {
 }
 
 void TMainForm::FormDestroy(TObject*) {
+    // First: a settings file that cannot be written ends this handler early.
+    if (ui::Application->OnHint) ui::Application->OnHint = nullptr;
     DragAcceptFiles(Handle(), FALSE);
     SaveSettings();
-    if (ui::Application->OnHint) ui::Application->OnHint = nullptr;
+    FIniFile.reset();
 }
 
 void TMainForm::ShowHint(TObject*) {
@@ -445,7 +445,9 @@ void TMainForm::item_ContentsClick(TObject*) {
     ShellExecuteW(Handle(), L"open", ui::Application->HelpFile.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TMainForm::item_AboutClick(TObject*) {}
+void TMainForm::item_AboutClick(TObject*) {
+    ShowAboutBox();
+}
 
 void TMainForm::SetView(ui::TViewStyle style, ui::TMenuItem* item, ui::TToolButton* button) {
     if (lvFiles->ViewStyle() != style) lvFiles->SetViewStyle(style);

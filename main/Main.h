@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "rtl/IniFiles.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -71,6 +72,9 @@ public:
     int FSortColumn = 0;
     bool FSortAscending = false;
     unsigned FClears = 0;  // times the list was cleared; a run ends when it changes
+    std::unique_ptr<rtl::TCustomIniFile> FIniFile;  // the settings file, from start to exit
+    // The settings file's path; when empty, the program's own path with ".ini".
+    static std::wstring IniFileName;
 
     // --- start-up and shutdown ---
     void FormCreate(ui::TObject* Sender);

@@ -116,6 +116,11 @@ void TApplication::ProcessMessages() {
 void TApplication::Run() {
     if (FMainForm) FMainForm->ShowMain();
     while (!FTerminated && FMainForm) HandleMessage(true);
+    // The quit message of the loop's end is taken, or an error box shown while the forms go
+    // (a settings file that cannot be written) would end at once, unseen.
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     DestroyForms();
 }
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/Application.h"
+#include "ui/Form.h"
 
 namespace ui {
 
@@ -67,10 +68,10 @@ TControl::~TControl() {
 }
 
 void TControl::CreateOwnHandle(const std::wstring& text, DWORD style, DWORD exStyle, int x, int y, int w, int h,
-                               HMENU menu) {
+                               HMENU menu, HWND owner) {
     FOwnClass = true;
-    HWND hwnd = CreateWindowExW(exStyle, OwnWindowClass(), text.c_str(), style, x, y, w, h, ParentHandle(), menu,
-                                GetModuleHandleW(nullptr), this);
+    HWND hwnd = CreateWindowExW(exStyle, OwnWindowClass(), text.c_str(), style, x, y, w, h,
+                                FParent ? ParentHandle() : owner, menu, GetModuleHandleW(nullptr), this);
     Win32Check(hwnd != nullptr, L"CreateWindowEx");
 }
 
@@ -135,8 +136,16 @@ LRESULT TControl::Route(UINT msg, WPARAM wp, LPARAM lp) {
                     handled = true;
                     return;
                 }
+            } else if (msg == WM_CTLCOLORSTATIC && lp) {
+                if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child != this)
+                    if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) {
+                        result = reinterpret_cast<LRESULT>(brush);
+                        handled = true;
+                        return;
+                    }
             }
         }
+        if (msg == WM_SETFOCUS || msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) TForm::ControlEvent(this, msg, wp);
         if (msg == CN_COMMAND) {
             Command(HIWORD(wp), LOWORD(wp));
             handled = true;
@@ -255,6 +264,16 @@ void TControl::SetVisible(bool visible) {
     if (FParent && FAlign != TAlign::alNone) FParent->Realign();
 }
 
+TControl* TControl::ControlAtPos(POINT screen) {
+    if (!FHandle || !IsWindowVisible(FHandle)) return nullptr;
+    RECT r;
+    GetWindowRect(FHandle, &r);
+    if (!PtInRect(&r, screen)) return nullptr;
+    for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
+        if (TControl* found = (*it)->ControlAtPos(screen)) return found;
+    return this;
+}
+
 void TControl::SetFocus() { if (FHandle) ::SetFocus(FHandle); }
 void TControl::SetFont(HFONT font) { if (FHandle) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
 
@@ -274,7 +293,18 @@ void TPanel::SetBevel(bool raised) {
     SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
+void TPanel::SetColor(int sysColor) {
+    FColor = sysColor;
+    InvalidateRect(FHandle, nullptr, TRUE);
+}
+
 LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND && FColor != COLOR_BTNFACE) {
+        RECT r;
+        GetClientRect(FHandle, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, BackgroundBrush());
+        return 1;
+    }
     return DefaultHandler(msg, wp, lp);
 }
 

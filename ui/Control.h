@@ -47,6 +47,8 @@ public:
     int Height() const;
     void SetWidth(int w) { auto r = BoundsRect(); SetBounds(r.left, r.top, w, r.bottom - r.top); }
     void SetHeight(int h) { auto r = BoundsRect(); SetBounds(r.left, r.top, r.right - r.left, h); }
+    void SetLeft(int x) { auto r = BoundsRect(); SetBounds(x, r.top, r.right - r.left, r.bottom - r.top); }
+    void SetTop(int y) { auto r = BoundsRect(); SetBounds(r.left, y, r.right - r.left, r.bottom - r.top); }
 
     std::wstring Caption() const;
     void SetCaption(const std::wstring& text);
@@ -58,6 +60,13 @@ public:
     void SetFont(HFONT font);  // not owned
     // Inner border kept free by aligned children (a panel's border width).
     void SetPadding(int padding) { FPadding = padding; Realign(); }
+
+    // The visible control under a screen point, disabled ones included: the deepest child there,
+    // a later-made sibling before an earlier one; this control when no child is there, null when
+    // the point is outside it.
+    TControl* ControlAtPos(POINT screen);
+    // The brush this control's background is filled with (labels on it take it over).
+    virtual HBRUSH BackgroundBrush() const { return GetSysColorBrush(COLOR_BTNFACE); }
 
     // Lays out the aligned children: top, bottom, left, right, then client, each kind in
     // creation order, each taking its edge of what is left.
@@ -74,7 +83,7 @@ protected:
     // Creates a window of our own class (forms, panels); messages reach WndProc from
     // WM_NCCREATE on.
     void CreateOwnHandle(const std::wstring& text, DWORD style, DWORD exStyle, int x, int y, int w, int h,
-                         HMENU menu = nullptr);
+                         HMENU menu = nullptr, HWND owner = nullptr);
     // Creates a window of a standard class and hooks it.
     void CreateHandle(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                       int x, int y, int w, int h);
@@ -85,6 +94,9 @@ protected:
     // A notification this control sent to its parent, given back to it.
     virtual void Command(WORD /*code*/, WORD /*id*/) {}
     virtual LRESULT Notify(NMHDR* /*hdr*/) { return 0; }
+    // The brush a static control of this kind is drawn on (WM_CTLCOLORSTATIC, given back by the
+    // parent); null for the system's default.
+    virtual HBRUSH CtlColor(HDC /*dc*/) { return nullptr; }
     // Makes notifications from a window of others (a control's own tooltip) come to this one.
     void ClaimNotifications(HWND other);
     void ReleaseNotifications(HWND other);
@@ -118,8 +130,12 @@ class TPanel : public TControl {
 public:
     explicit TPanel(TControl* parent);
     void SetBevel(bool raised);
+    // Background in a system colour (COLOR_WINDOW...); the button face as laid out.
+    void SetColor(int sysColor);
+    HBRUSH BackgroundBrush() const override { return GetSysColorBrush(FColor); }
 private:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    int FColor = COLOR_BTNFACE;
 };
 
 class TButton : public TControl {

@@ -14,6 +14,18 @@ TForm::TForm(int width, int height) : TControl(nullptr) {
                     CW_USEDEFAULT, width, height);
 }
 
+TForm::TForm(HWND owner, int clientWidth, int clientHeight) : TControl(nullptr) {
+    FIsContainer = true;
+    // No WS_CLIPCHILDREN: a dialog's lines and labels may overlap, and the form paints under them.
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    RECT r{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    CreateOwnHandle(Application->Title(), style, exStyle, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                    (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, owner);
+}
+
 TForm::~TForm() {
     Release();
 }
@@ -38,13 +50,117 @@ void TForm::RemoveMenu(TMenu* menu) {
     menu->OwnerWindow = nullptr;
 }
 
+int TForm::ShowState(int command) const {
+    if (!FStatePending) return command;
+    switch (FPendingState) {
+    case TWindowState::wsMaximized: return SW_SHOWMAXIMIZED;
+    case TWindowState::wsMinimized: return SW_SHOWMINIMIZED;
+    default: return command;
+    }
+}
+
 void TForm::Show() {
-    ShowWindow(FHandle, SW_SHOW);
+    ShowWindow(FHandle, ShowState(SW_SHOW));
+    FStatePending = false;
 }
 
 void TForm::ShowMain() {
-    ShowWindow(FHandle, ShowCommand);
+    ShowWindow(FHandle, ShowState(ShowCommand));
+    FStatePending = false;
     UpdateWindow(FHandle);
+}
+
+TWindowState TForm::WindowState() const {
+    if (FStatePending) return FPendingState;
+    if (IsIconic(FHandle)) return TWindowState::wsMinimized;
+    if (IsZoomed(FHandle)) return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    if (!IsWindowVisible(FHandle)) {
+        // Showing a hidden window in another state would show it now: keep it for Show.
+        FPendingState = state;
+        FStatePending = true;
+        return;
+    }
+    FStatePending = false;
+    ShowWindow(FHandle, state == TWindowState::wsMaximized   ? SW_MAXIMIZE
+                        : state == TWindowState::wsMinimized ? SW_MINIMIZE
+                                                             : SW_RESTORE);
+}
+
+namespace {
+struct DisabledWindows {
+    HWND modal;
+    std::vector<HWND> list;
+};
+
+BOOL CALLBACK DisableOther(HWND h, LPARAM lp) {
+    auto* d = reinterpret_cast<DisabledWindows*>(lp);
+    if (h != d->modal && IsWindowVisible(h) && IsWindowEnabled(h)) {
+        EnableWindow(h, FALSE);
+        d->list.push_back(h);
+    }
+    return TRUE;
+}
+} // namespace
+
+int TForm::ShowModal() {
+    DisabledWindows others{FHandle, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&others));
+    ModalResult = 0;
+    FModal = true;
+    Show();
+    while (ModalResult == 0 && !Application->Terminated()) Application->HandleMessage(true);
+    // The others come back before this one hides, so that the activation returns to them.
+    for (HWND h : others.list)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+    ShowWindow(FHandle, SW_HIDE);
+    FModal = false;
+    return ModalResult;
+}
+
+TControl* TForm::ActiveControl() const {
+    return FActive && IsChild(FHandle, FActive) ? TControl::FromHandle(FActive) : nullptr;
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    FActive = control ? control->Handle() : nullptr;
+    if (FActive && GetActiveWindow() == FHandle) ::SetFocus(FActive);
+}
+
+bool TForm::FocusActiveControl() {
+    auto usable = [this](HWND h) {
+        return h && IsChild(FHandle, h) && IsWindowVisible(h) && IsWindowEnabled(h);
+    };
+    HWND target = FActive;
+    if (!usable(target)) target = GetNextDlgTabItem(FHandle, nullptr, FALSE);
+    if (!usable(target)) return false;
+    ::SetFocus(target);
+    return true;
+}
+
+void TForm::ControlEvent(TControl* control, UINT msg, WPARAM wp) {
+    HWND h = control->Handle();
+    TForm* form = FromHandle(GetAncestor(h, GA_ROOT));
+    if (!form) return;
+    if (msg == WM_SETFOCUS) {
+        // The focus may be lost to a disabled window or a dialog before the form hears of its
+        // deactivation, so it is noted as it moves.
+        if (form != control) form->FActive = h;
+        return;
+    }
+    if (!form->OnMouseMove) return;
+    if (msg == WM_MOUSEMOVE) {
+        // The pointer leaving a control for somewhere outside the form is a move as well.
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, h, 0};
+        TrackMouseEvent(&track);
+    }
+    POINT pt;
+    GetCursorPos(&pt);
+    ScreenToClient(form->FHandle, &pt);
+    form->OnMouseMove(form, msg == WM_MOUSEMOVE ? unsigned(wp) : 0u, pt.x, pt.y);
 }
 
 void TForm::Close() {
@@ -80,17 +196,29 @@ TMenuItem* TForm::FindMenuItem(HMENU menu, UINT indexOrId, bool byPosition) {
 }
 
 bool TForm::PreTranslateMessage(MSG& msg) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && DefaultButton && DefaultButton->Handle()) {
-        // Enter clicks the default button unless the focused control takes Enter itself.
-        HWND focus = GetFocus();
-        if (focus && IsChild(FHandle, focus)) {
-            LRESULT code = SendMessageW(focus, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&msg));
-            bool wantsEnter = (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_DEFPUSHBUTTON)) != 0 ||
-                              ((code & DLGC_BUTTON) && focus != DefaultButton->Handle());
-            if (!wantsEnter && IsWindowEnabled(DefaultButton->Handle()) && IsWindowVisible(DefaultButton->Handle())) {
-                DefaultButton->Click();
+    HWND focus = GetFocus();
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) && focus &&
+        (focus == FHandle || IsChild(FHandle, focus))) {
+        LRESULT code = focus == FHandle ? 0
+                                        : SendMessageW(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+        auto usable = [](TButton* b) { return b && IsWindowEnabled(b->Handle()) && IsWindowVisible(b->Handle()); };
+        if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) {
+            // The control takes every key itself.
+        } else if (msg.wParam == VK_ESCAPE) {
+            if (usable(CancelButton)) {
+                CancelButton->Click();
                 return true;
             }
+        } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+            // A focused push button takes Enter: clicked as the dialog manager clicks it.
+            SendMessageW(GetParent(focus), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+            return true;
+        } else {
+            // Check boxes, radio buttons, the tabs, pickers and lists do not: Enter is the
+            // default button's, and never reaches the control (a check box keeps its tick).
+            if (usable(DefaultButton)) DefaultButton->Click();
+            return true;
         }
     }
     return IsDialogMessageW(FHandle, &msg) != 0;
@@ -102,7 +230,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         bool canClose = true;
         Fire(OnCloseQuery, this, canClose);
         if (!canClose) return 0;
-        if (Application->MainForm() == this) {
+        if (FModal) {
+            ModalResult = mrCancel;
+        } else if (Application->MainForm() == this) {
             // The main form closes by ending the loop; it is destroyed afterwards.
             ShowWindow(FHandle, SW_HIDE);
             Application->MainFormClosed();
@@ -111,6 +241,18 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(FHandle, focus)) FActive = focus;
+        } else if (!HIWORD(wp) && FocusActiveControl()) {
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        // The form itself never keeps the focus: it goes on to the active control.
+        if (FocusActiveControl()) return 0;
+        break;
     case WM_COMMAND:
         if (lp == 0 && HIWORD(wp) == 0) {
             for (TMenu* m : FMenus)
@@ -153,6 +295,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                     GetWindowRect(h, &r);
                     pt = {r.left + 8, r.top + 8};
                 }
+                c->PopupMenu->PopupComponent = c;
                 c->PopupMenu->Popup(this, pt.x, pt.y);
                 return 0;
             }

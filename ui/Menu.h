@@ -10,6 +10,7 @@
 
 namespace ui {
 
+class TControl;
 class TForm;
 
 class TMenuItem : public TObject {
@@ -81,6 +82,8 @@ public:
     // Runs OnPopup, then shows the menu at the screen point; commands reach the owner form.
     void Popup(TForm* owner, int x, int y);
     TNotifyEvent OnPopup;
+    // The control the menu was last opened on.
+    TControl* PopupComponent = nullptr;
 };
 
 } // namespace ui

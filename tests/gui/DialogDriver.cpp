@@ -7,9 +7,18 @@ namespace gui {
 namespace {
 DialogDriver* current = nullptr;
 
-BOOL CALLBACK FindProc(HWND h, LPARAM lp) {
+// A dialog of the system ("#32770": the open dialog, a message box), or a form of ours shown
+// modally: an owned window with a caption that takes input.
+bool IsDialog(HWND h) {
+    if (!IsWindowVisible(h)) return false;
     wchar_t cls[16];
-    if (IsWindowVisible(h) && GetClassNameW(h, cls, 16) && std::wstring(cls) == L"#32770") {
+    if (GetClassNameW(h, cls, 16) && std::wstring(cls) == L"#32770") return true;
+    return GetWindow(h, GW_OWNER) && IsWindowEnabled(h) &&
+           (GetWindowLongW(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+
+BOOL CALLBACK FindProc(HWND h, LPARAM lp) {
+    if (IsDialog(h)) {
         *reinterpret_cast<HWND*>(lp) = h;
         return FALSE;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Answers the modal dialogs a command opens, as a user would: a thread timer fires inside the
-// dialog's own message loop, finds the dialog and performs the next step.
+// Answers the modal dialogs a command opens (the system's and our own forms shown modally), as a
+// user would: a thread timer fires inside the dialog's own message loop, finds the dialog and
+// performs the next step.
 #include <windows.h>
 
 #include <functional>

@@ -41,22 +41,32 @@ ErrorBoxes::~ErrorBoxes() {
 }
 
 void MainFormTest::SetUp() {
+    TMainForm::IniFileName = settingsFile;
+    StartForm();
+}
+
+void MainFormTest::StartForm() {
     ui::Application->Initialize();
     ui::Application->SetTitle(L"Tamro");
     form = MainForm = ui::Application->CreateForm<TMainForm>();
     Drain();
 }
 
-void MainFormTest::TearDown() {
+void MainFormTest::EndForm() {
     // Like the end of the program, without showing and hiding the window once more (under Xvfb
     // with no window manager, Wine waits two seconds for every top-level window it hides).
     ui::Application->DestroyForms();
-    MainForm = nullptr;
+    form = MainForm = nullptr;
     Drain();
     // The loop ended by WM_QUIT; a stray quit must not leak into the next test.
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+void MainFormTest::TearDown() {
+    EndForm();
+    TMainForm::IniFileName.clear();
     EXPECT_TRUE(errors.shown.empty()) << (errors.shown.empty() ? "" : ui::WideToUtf8(errors.shown[0].text));
 }
 

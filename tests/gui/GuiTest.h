@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "main/Main.h"
 #include "ui/Application.h"
 
@@ -27,13 +28,19 @@ struct ErrorBoxes {
     std::vector<Box> shown;
 };
 
-// A test with a fresh main form, created as the program creates it and freed afterwards.
+// A test with a fresh main form, created as the program creates it and freed afterwards. Its
+// settings file lives in a folder of the test's own, and starts absent.
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The program's start and end, again: the form is made anew and freed as at exit.
+    void StartForm();
+    void EndForm();
     TMainForm* form = nullptr;
     ErrorBoxes errors;
+    TempDir settingsDir;
+    std::wstring settingsFile = settingsDir.Path() + L"\\Tamro.ini";
 };
 
 } // namespace gui
