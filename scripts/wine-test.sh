@@ -67,6 +67,12 @@ case $mode in
       "${RUNAS[@]}" wineserver -w
     fi
     test -f "$prefix/system.reg" || { echo "could not create the Wine prefix $prefix" >&2; exit 1; }
+    # There is no window manager on the virtual display: Wine places, maximises and activates
+    # the windows itself, as Windows does, instead of waiting for a manager that never answers.
+    if ! grep -q '"Managed"="N"' "$prefix/user.reg" 2>/dev/null; then
+      "${RUNAS[@]}" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+      "${RUNAS[@]}" wineserver -w
+    fi
     "${RUNAS[@]}" wineserver -k 2>/dev/null
     display_alive || start_display || exit 1
     exit 0;;

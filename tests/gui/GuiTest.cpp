@@ -53,8 +53,7 @@ void MainFormTest::StartForm() {
 }
 
 void MainFormTest::EndForm() {
-    // Like the end of the program, without showing and hiding the window once more (under Xvfb
-    // with no window manager, Wine waits two seconds for every top-level window it hides).
+    // Like the end of the program, without showing and hiding the window once more.
     ui::Application->DestroyForms();
     form = MainForm = nullptr;
     Drain();
