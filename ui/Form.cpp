@@ -260,6 +260,12 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                     item->Click();
                     return 0;
                 }
+            // The dialog manager's commands (menu items are numbered from 100 on).
+            TButton* button = LOWORD(wp) == IDCANCEL ? CancelButton : LOWORD(wp) == IDOK ? DefaultButton : nullptr;
+            if (button && IsWindowEnabled(button->Handle())) {
+                button->Click();
+                return 0;
+            }
         }
         break;
     case WM_INITMENUPOPUP:

@@ -1,0 +1,127 @@
+// The keyboard from the first moment: where the focus is at start and after every dialog, and
+// what Enter does on each kind of control.
+#include "DialogDriver.h"
+#include "GuiTest.h"
+#include "TempDir.h"
+
+#include <commctrl.h>
+
+namespace {
+
+using gui::DialogDriver;
+
+// A key as the keyboard sends it, to the window that has the focus.
+void Press(WPARAM key) {
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    gui::Drain();
+}
+
+class KeyboardTest : public gui::MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        form->btnStartStop->OnClick = [this](ui::TObject*) { ++starts; };
+        form->btnToday->OnClick = [this](ui::TObject*) { ++todays; };
+        form->ShowMain();
+        gui::Drain();
+    }
+    void ClickCommand(ui::TMenuItem* item) {
+        SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
+        gui::Drain();
+    }
+    int starts = 0, todays = 0;
+};
+
+TEST_F(KeyboardTest, PageControlHasTheFocusAtStartAndEnterStarts) {
+    EXPECT_EQ(GetFocus(), form->pcTamro->Handle());
+    Press(VK_RETURN);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(KeyboardTest, EnterOnEachKindOfControl) {
+    form->lvFiles->Items.Add()->SetCaption(L"a.txt");
+    SendMessageW(form->rbSetAttr->Handle(), BM_CLICK, 0, 0);  // the attribute boxes take the focus
+    const struct {
+        const char* name;
+        int page;
+        ui::TControl* control;
+        int starts, todays;
+    } cases[] = {
+        {"page control", 0, form->pcTamro, 1, 0},
+        {"file list", 0, form->lvFiles, 1, 0},
+        {"default button", 0, form->btnStartStop, 1, 0},
+        {"radio button", 1, form->rbSetSelectedDate, 1, 0},
+        {"date picker", 1, form->dtpDate, 1, 0},
+        {"time picker", 1, form->dtpTime, 1, 0},
+        {"push button", 1, form->btnToday, 0, 1},
+        {"check box", 1, form->cbReadOnly, 1, 0},
+        {"ticked check box", 1, form->cbArchive, 1, 0},
+        {"radio button of the attributes", 1, form->rbSetAttr, 1, 0},
+        {"check box of the settings", 2, form->cbSortWithFolderName, 1, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->pcTamro->SetActivePageIndex(c.page);
+        c.control->SetFocus();
+        gui::Drain();
+        ASSERT_EQ(GetFocus(), c.control->Handle());
+        LRESULT check = SendMessageW(c.control->Handle(), BM_GETCHECK, 0, 0);
+        starts = todays = 0;
+        Press(VK_RETURN);
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(todays, c.todays);
+        EXPECT_EQ(SendMessageW(c.control->Handle(), BM_GETCHECK, 0, 0), check) << "Enter changed the tick";
+        EXPECT_EQ(GetFocus(), c.control->Handle());
+    }
+}
+
+TEST_F(KeyboardTest, FocusComesBackAfterADialogOrAnotherWindow) {
+    gui::TempDir dir;
+    dir.File(L"a.txt");
+    form->lvFiles->SetFocus();
+    gui::Drain();
+
+    // The open dialog.
+    {
+        DialogDriver driver({DialogDriver::TypeAndOk(dir.Path()), DialogDriver::TypeAndOk(L"\"a.txt\"")});
+        ClickCommand(form->item_AddFile);
+        EXPECT_TRUE(driver.Done());
+    }
+    ASSERT_EQ(form->lvFiles->Items.Count(), 1);
+    EXPECT_EQ(GetFocus(), form->lvFiles->Handle()) << "after the open dialog";
+    Press(VK_RETURN);
+    EXPECT_EQ(starts, 1) << "Enter starts the run after adding files";
+
+    // A message box, and the About box.
+    {
+        DialogDriver driver({DialogDriver::Cancel()});
+        MessageBoxW(form->Handle(), L"?", L"Tamro", MB_OKCANCEL);
+        EXPECT_TRUE(driver.Done());
+    }
+    gui::Drain();
+    EXPECT_EQ(GetFocus(), form->lvFiles->Handle()) << "after a message box";
+    {
+        DialogDriver driver({DialogDriver::Cancel()});
+        ClickCommand(form->item_About);
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(GetFocus(), form->lvFiles->Handle()) << "after the About box";
+
+    // Another program's window taking the activation, and giving it back.
+    form->pcTamro->SetActivePageIndex(1);
+    form->btnToday->SetFocus();
+    HWND other = CreateWindowExW(0, L"Static", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    gui::Drain();
+    EXPECT_NE(GetFocus(), form->btnToday->Handle());
+    SetForegroundWindow(form->Handle());
+    gui::Drain();
+    EXPECT_EQ(GetFocus(), form->btnToday->Handle()) << "after another window";
+    DestroyWindow(other);
+    gui::Drain();
+}
+
+} // namespace
