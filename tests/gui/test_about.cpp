@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(AboutTest, ShowsItsPartsTextsAndVersionWithNothingFocused) {
+TEST_F(AboutTest, ShowsItsControlsTextsAndVersionWithNothingFocused) {
     form->ShowMain();
     HWND dialog = nullptr;
     ASSERT_TRUE(ShowAbout({OnBox([&](TAboutBox* b) {
@@ -73,7 +73,7 @@ TEST_F(AboutTest, ShowsItsPartsTextsAndVersionWithNothingFocused) {
                                    ui::TControl* c;
                                    int left, top, width, height;  // a width of 0: sized to its text
                                    std::wstring text;
-                               } parts[] = {
+                               } controls[] = {
                                    {b->TopPanel, 0, 0, 350, 48, L""},
                                    {b->imgAppIcon, 8, 8, 32, 32, L""},
                                    {b->laAppTitle, 48, 6, 0, 0, L"Tamro"},
@@ -90,7 +90,7 @@ TEST_F(AboutTest, ShowsItsPartsTextsAndVersionWithNothingFocused) {
                                    {b->btnOK, 270, 188, 72, 23, L"OK"},
                                    {b->Panel1, 180, -41, 185, 41, L""},
                                };
-                               for (auto& p : parts) {
+                               for (auto& p : controls) {
                                    SCOPED_TRACE(ui::WideToUtf8(p.text));
                                    RECT r = p.c->BoundsRect();
                                    EXPECT_EQ(r.left, p.left);
@@ -103,7 +103,7 @@ TEST_F(AboutTest, ShowsItsPartsTextsAndVersionWithNothingFocused) {
                                        EXPECT_EQ(gui::WindowText(p.c->Handle()), p.text);
                                    }
                                }
-                               for (auto& p : parts) {
+                               for (auto& p : controls) {
                                    if (p.c != b->Panel1) {
                                        EXPECT_LE(p.c->BoundsRect().right, 350) << ui::WideToUtf8(p.text) << " fits";
                                    }
