@@ -5,8 +5,13 @@
 #include "TempDir.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <algorithm>
 
 #include "main/FileRows.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -220,21 +225,64 @@ protected:
     gui::TempDir dir;
 };
 
+// Whether the shell's Recycle Bin holds an item of this name.
+bool InRecycleBin(const std::wstring& name) {
+    bool found = false;
+    IShellFolder* desktop = nullptr;
+    PIDLIST_ABSOLUTE bin = nullptr;
+    IShellFolder* folder = nullptr;
+    IEnumIDList* items = nullptr;
+    if (SUCCEEDED(SHGetDesktopFolder(&desktop)) &&
+        SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &bin)) &&
+        SUCCEEDED(desktop->BindToObject(bin, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder))) &&
+        folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) == S_OK) {
+        PITEMID_CHILD child = nullptr;
+        while (!found && items->Next(1, &child, nullptr) == S_OK) {
+            STRRET text{};
+            wchar_t shown[MAX_PATH] = {};
+            if (SUCCEEDED(folder->GetDisplayNameOf(child, SHGDN_NORMAL, &text)) &&
+                SUCCEEDED(StrRetToBufW(&text, child, shown, MAX_PATH)))
+                found = name == shown;
+            CoTaskMemFree(child);
+        }
+    }
+    if (items) items->Release();
+    if (folder) folder->Release();
+    if (bin) CoTaskMemFree(bin);
+    if (desktop) desktop->Release();
+    return found;
+}
+
 TEST_F(DeleteTest, RecycleBinTakesTheSelectedFileOnlyWhenTheUserSaysYes) {
-    std::wstring both = dir.File(L"a;b.txt"), a = dir.File(L"a"), b = dir.File(L"b.txt");
+    // A name of this run alone, so that the trash holds it once.
+    const std::wstring run = std::to_wstring(GetCurrentProcessId());
+    const std::wstring name = L"a;b " + run + L".txt";
+    std::wstring both = dir.File(name), a = dir.File(L"a"), b = dir.File(L"b " + run + L".txt");
     for (const std::wstring& path : {a, both, b}) form->AddFileRow(MakeFileRow(path));
     Select(1);
 
     EXPECT_EQ(DeleteAnswering(IDNO), 1);
     EXPECT_TRUE(rtl::FileExists(both));
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a", L"a;b.txt", L"b.txt"}));
+    EXPECT_FALSE(InRecycleBin(name));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a", name, rtl::ExtractFileName(b)}));
 
     EXPECT_EQ(DeleteAnswering(IDYES), 1);
     EXPECT_FALSE(rtl::FileExists(both));
     EXPECT_TRUE(rtl::FileExists(a)) << "the name is one path, not two";
     EXPECT_TRUE(rtl::FileExists(b));
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a", L"b.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a", rtl::ExtractFileName(b)}));
     EXPECT_EQ(Count(), L"Объектов: 2");
+    EXPECT_TRUE(InRecycleBin(name)) << "moved to the Recycle Bin, not deleted for good";
+
+    // A file already gone: the shell answers in its own words (under Wine it asks first, once as
+    // for a folder and once as for a file, and then fails); the row stays.
+    DeleteFileW(b.c_str());
+    Select(1);
+    auto agree = [](HWND d) { return DialogDriver::Press(IDOK)(d) || DialogDriver::Press(IDYES)(d); };
+    DialogDriver driver({agree, agree});
+    Press(form->btnDelete);
+    EXPECT_GE(driver.DialogsSeen(), 1);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"a", rtl::ExtractFileName(b)}));
 }
 
 TEST_F(DeleteTest, ARowWithoutANameNeverReachesTheShell) {
