@@ -254,8 +254,10 @@ bool InRecycleBin(const std::wstring& name) {
 }
 
 TEST_F(DeleteTest, RecycleBinTakesTheSelectedFileOnlyWhenTheUserSaysYes) {
-    // A name of this run alone, so that the trash holds it once.
-    const std::wstring run = std::to_wstring(GetCurrentProcessId());
+    // A name of this run alone (the time now), so that the bin cannot hold it already.
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const std::wstring run = std::to_wstring((ULONGLONG(now.dwHighDateTime) << 32) | now.dwLowDateTime);
     const std::wstring name = L"a;b " + run + L".txt";
     std::wstring both = dir.File(name), a = dir.File(L"a"), b = dir.File(L"b " + run + L".txt");
     for (const std::wstring& path : {a, both, b}) form->AddFileRow(MakeFileRow(path));
