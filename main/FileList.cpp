@@ -27,6 +27,14 @@ std::wstring RowPath(const ui::TListItem* row) {
     return IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
 }
 
+// A hint to the processor to fetch the memory at p (a prefetch needs SSE on 32-bit x86).
+#if defined(__i386__)
+__attribute__((target("sse")))
+#endif
+inline void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+}
+
 // Column n >= 1 shows sub-item n - 1.
 const std::wstring& ColumnText(const ui::TListItem* row, int column) {
     return column == 0 ? row->Caption() : row->SubItems[column - 1];
@@ -153,18 +161,28 @@ void TMainForm::lvFilesColumnClick(TObject*, int Column) {
     // A row's key depends only on its texts and the folder option, which cannot change during
     // one sort: each is taken once, not at every comparison. The order is that of lvFilesCompare.
     const ui::TListItems& items = lvFiles->Items;
-    TSortKeys keys(FSortColumn, cbSortWithFolderName->Checked(), rtl::FormatSettings(), rtl::CurrentYear());
-    for (int i = 0; i < items.Count(); ++i) {
+    // The texts are gathered first, in a loop that does nothing else. Rows lie scattered in
+    // memory: a row is asked for some rows ahead and the table of its texts a little later, so
+    // that the reads overlap instead of queueing.
+    const int n = items.Count();
+    const int textColumn = FSortColumn == 0 ? fsFolder + 1 : FSortColumn;
+    constexpr int kAhead = 8;
+    std::vector<TSortKeys::TRowTexts> texts(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) Prefetch(items[i + 2 * kAhead]);
+        if (i + kAhead < n) Prefetch(&ColumnText(items[i + kAhead], textColumn));
         const ui::TListItem* row = items[i];
-        keys.Add(row->Caption(), ColumnText(row, FSortColumn), row->SubItems[fsFolder]);
+        texts[size_t(i)] = {row->Caption(), ColumnText(row, FSortColumn), row->SubItems[fsFolder]};
     }
+    TSortKeys keys(FSortColumn, cbSortWithFolderName->Checked(), rtl::FormatSettings(), rtl::CurrentYear());
+    keys.Add(texts);
     lvFiles->Reorder(keys.Order(FSortAscending));
 }
 
 void TMainForm::lvFilesCompare(TObject*, ui::TListItem* Item1, ui::TListItem* Item2, int, int& Compare) {
     TSortKeys keys(FSortColumn, cbSortWithFolderName->Checked(), rtl::FormatSettings(), rtl::CurrentYear());
     for (const ui::TListItem* row : {Item1, Item2})
-        keys.Add(row->Caption(), ColumnText(row, FSortColumn), row->SubItems[fsFolder]);
+        keys.Add({row->Caption(), ColumnText(row, FSortColumn), row->SubItems[fsFolder]});
     const int v = keys.Compare(0, 1);
     Compare = FSortAscending ? v : (v < 0) - (v > 0);
 }

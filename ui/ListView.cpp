@@ -492,24 +492,33 @@ void TListView::Reorder(const std::vector<int>& order) {
     }
     if (!whole) throw Exception(L"The new order of the list does not hold every row once");
     if (n < 2) return;
-    TListItem* selected = Selected();
-    TListItem* focused = ItemFocused();
-    int oldSelected = selected ? selected->Index() : -1;
-    int oldFocused = focused ? focused->Index() : -1;
+    // Positions, as the control keeps them (asking the rows would renumber them all).
+    auto position = [&](UINT flag) {
+        int i = int(Perform(LVM_GETNEXTITEM, WPARAM(-1), flag));
+        return i >= 0 && size_t(i) < n ? i : -1;
+    };
+    const int oldSelected = position(LVNI_SELECTED);
+    const int oldFocused = position(LVNI_FOCUSED);
 
     std::vector<std::unique_ptr<TListItem>> sorted(n);
-    for (size_t k = 0; k < n; ++k) sorted[k] = std::move(rows[size_t(order[k])]);
+    int newSelected = -1, newFocused = -1;
+    for (size_t k = 0; k < n; ++k) {
+        const int from = order[k];
+        if (from == oldSelected) newSelected = int(k);
+        if (from == oldFocused) newFocused = int(k);
+        sorted[k] = std::move(rows[size_t(from)]);
+    }
     rows.swap(sorted);
-    for (size_t i = 0; i < n; ++i) rows[i]->FIndex = int(i);
-    Items.FStaleFrom = INT_MAX;
+    // Every row may carry an old index now: they are renumbered when one is asked for.
+    Items.FStaleFrom = 0;
 
     // The control keeps the selection by position: it moves with its row.
     FQuiet = true;
-    if (selected && selected->FIndex != oldSelected) {
+    if (newSelected != oldSelected) {
         SetState(oldSelected, 0, LVIS_SELECTED);
-        SetState(selected->FIndex, LVIS_SELECTED, LVIS_SELECTED);
+        SetState(newSelected, LVIS_SELECTED, LVIS_SELECTED);
     }
-    if (focused && focused->FIndex != oldFocused) SetState(focused->FIndex, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (newFocused != oldFocused) SetState(newFocused, LVIS_FOCUSED, LVIS_FOCUSED);
     FQuiet = false;
     if (Items.FUpdateCount == 0) InvalidateRect(FHandle, nullptr, TRUE);
 }

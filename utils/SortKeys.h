@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rtl/DateUtils.h"
@@ -22,31 +22,48 @@ class TSortKeys {
 public:
     TSortKeys(int column, bool withFolderName, const rtl::TFormatSettings& fs, int currentYear);
 
-    // Adds the key of the next row: its caption, the text of the sorted column (column n >= 1
-    // shows sub-item n - 1; ignored for the name column) and its folder text. Text keys refer
-    // to the texts given, which must stay while the keys are used.
-    void Add(const std::wstring& caption, const std::wstring& columnText, const std::wstring& folder);
-    std::size_t Count() const { return FCount; }
+    // The texts of a row that its key is made of: the caption, the text of the sorted column
+    // (column n >= 1 shows sub-item n - 1; not read for the name column) and the folder text.
+    struct TRowTexts {
+        std::wstring_view Caption, Column, Folder;
+    };
+    // Adds the key of the next row.
+    void Add(const TRowTexts& row);
+    // Adds the keys of these rows, in order.
+    void Add(const std::vector<TRowTexts>& rows);
+    std::size_t Count() const { return FKind == TKind::Text ? FTexts.size() : FNumbers.size(); }
 
     // Rows a and b, numbered in the order they were added: negative when a comes first in
     // ascending order, zero when they compare equal, positive when b comes first.
     int Compare(std::size_t a, std::size_t b) const;
     // The row numbers in sorted order. Rows that compare equal keep the order they were added in.
-    std::vector<int> Order(bool ascending) const;
+    // The keys are sorted in place: the last use of them.
+    std::vector<int> Order(bool ascending);
+
+    // A text's key: its first units folded and packed, most significant first, so that most
+    // pairs are told apart by two integer comparisons without reading the text; the text itself
+    // is copied into one block, where the rest of the comparisons find it close together.
+    struct TTextKey {
+        std::uint64_t Prefix[2] = {0, 0};
+        std::size_t Offset = 0;
+        std::size_t Size = 0;
+        int Row = 0;
+    };
+    struct TNumberKey {
+        std::int64_t Value = 0;
+        int Row = 0;
+        bool Valid = false;
+    };
 
 private:
     enum class TKind { Text, Number, Day };
-    struct TNumber {
-        std::int64_t Value = 0;
-        bool Valid = false;
-    };
+    void AddText(std::wstring_view first, std::wstring_view second = {}, std::wstring_view third = {});
     TKind FKind;
     int FColumn;
     bool FWithFolderName;
     std::wstring FThousandSeparator;
     rtl::TDateReader FDates;
-    std::size_t FCount = 0;
-    std::vector<const std::wstring*> FTexts;
-    std::deque<std::wstring> FJoined;  // folder and name keys; a deque keeps them in place
-    std::vector<TNumber> FNumbers;
+    std::vector<TTextKey> FTexts;
+    std::vector<TNumberKey> FNumbers;
+    std::wstring FUnits;  // the texts of the text keys, one after the other
 };

@@ -1,5 +1,6 @@
 #include "utils/SortKeys.h"
 #include "rtl/StableSort.h"
+#include "rtl/StrUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ constexpr int RefYear = 2025;
 int Compare(int column, bool withFolder, const rtl::TFormatSettings& fs, const Row& a, const Row& b)
 {
     TSortKeys keys(column, withFolder, fs, RefYear);
-    keys.Add(a.caption, a.text, a.folder);
-    keys.Add(b.caption, b.text, b.folder);
+    keys.Add({a.caption, a.text, a.folder});
+    keys.Add({b.caption, b.text, b.folder});
     return keys.Compare(0, 1);
 }
 
@@ -53,6 +54,8 @@ TEST(SortKeys, EachColumnComparesAsItsTextsMean)
         {0, false, &ruRU, {L"ящик"}, {L"zoo"}, 1},
         {0, false, &ruRU, {L"ящик"}, {L"9.txt"}, 1},
         {0, false, &ruRU, {L"ab"}, {L"abc"}, -1},
+        {0, false, &ruRU, {L"abcdefgh1"}, {L"ABCDEFGH2"}, -1},
+        {0, false, &ruRU, {L"abcdefghij"}, {L"ABCDEFGHIJ"}, 0},
         // The folder option: folder, backslash, name; a drive root "C:\" gives two backslashes.
         {0, false, &ruRU, {L"a", L"", L"C:\\"}, {L"b", L"", L"C:"}, -1},
         {0, true, &ruRU, {L"a", L"", L"C:\\"}, {L"b", L"", L"C:"}, 1},
@@ -104,16 +107,46 @@ TEST(SortKeys, OrderIsStableBothWays)
 {
     // Sizes with equal pairs: equal rows keep their order in both directions.
     const std::vector<std::wstring> sizes = {L"30", L"10", L"20", L"10", L"5", L"-1"};
-    TSortKeys bySize(1, false, ruRU, RefYear);
-    for (const auto& s : sizes) bySize.Add(L"", s, L"");
-    EXPECT_EQ(bySize.Order(true), (std::vector<int>{5, 4, 1, 3, 2, 0}));
-    EXPECT_EQ(bySize.Order(false), (std::vector<int>{0, 2, 1, 3, 4, 5}));
+    auto bySize = [&](bool ascending) {
+        TSortKeys keys(1, false, ruRU, RefYear);
+        for (const auto& s : sizes) keys.Add({L"", s, L""});
+        return keys.Order(ascending);
+    };
+    EXPECT_EQ(bySize(true), (std::vector<int>{5, 4, 1, 3, 2, 0}));
+    EXPECT_EQ(bySize(false), (std::vector<int>{0, 2, 1, 3, 4, 5}));
 
     TSortKeys none(0, false, ruRU, RefYear);
     EXPECT_TRUE(none.Order(true).empty());
     TSortKeys one(0, true, ruRU, RefYear);
-    one.Add(L"a", L"", L"C:\\");
+    one.Add({L"a", L"", L"C:\\"});
     EXPECT_EQ(one.Order(false), (std::vector<int>{0}));
+}
+
+TEST(SortKeys, OrderOfManyTextsIsThatOfCompareText)
+{
+    // Short and long texts over a few units that fold or not, a NUL among them.
+    const std::wstring units(L"aAbBz\u042F\u044F_", 8);
+    const std::wstring units0 = units + L'\0';
+    std::mt19937 random(5);
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 3000; ++i) {
+        std::wstring t;
+        for (int k = int(random() % 13); k > 0; --k) t += units0[random() % units0.size()];
+        texts.push_back(t);
+    }
+    for (bool ascending : {true, false}) {
+        TSortKeys keys(7, false, ruRU, RefYear);
+        std::vector<TSortKeys::TRowTexts> rows;
+        for (const auto& t : texts) rows.push_back({L"", t, L""});
+        keys.Add(rows);
+        std::vector<int> expected(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) expected[i] = int(i);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            int c = rtl::CompareText(texts[size_t(a)], texts[size_t(b)]);
+            return ascending ? c < 0 : c > 0;
+        });
+        EXPECT_EQ(keys.Order(ascending), expected);
+    }
 }
 
 TEST(StableSort, MatchesTheStandardStableSortAndSurvivesAnyComparison)
