@@ -52,8 +52,8 @@ void TMainForm::btnStartStopClick(TObject*) {
         }
     } guard{this};
     const unsigned clears = FClears;
-    // The rows the run was started for, in their order now: a sort meanwhile neither repeats a
-    // file nor skips one, and rows removed meanwhile are passed over.
+    // The rows the run was started for, in their order at the start: a sort meanwhile neither
+    // repeats a file nor skips one, and rows removed meanwhile are passed over.
     TRowWatch removed(*this);
     std::vector<ui::TListItem*> rows;
     for (int i = 0; i < lvFiles->Items.Count(); ++i) rows.push_back(lvFiles->Items[i]);
