@@ -164,17 +164,25 @@ void TMainForm::lvFilesColumnClick(TObject*, int Column) {
     // The texts are gathered first, in a loop that does nothing else. Rows lie scattered in
     // memory: a row is asked for some rows ahead and the table of its texts a little later, so
     // that the reads overlap instead of queueing.
+    // Only the texts the key is made of are read.
     const int n = items.Count();
-    const int textColumn = FSortColumn == 0 ? fsFolder + 1 : FSortColumn;
+    const bool withFolder = FSortColumn == 0 && cbSortWithFolderName->Checked();
+    const int textColumn = FSortColumn == 0 && withFolder ? fsFolder + 1 : FSortColumn;
     constexpr int kAhead = 8;
     std::vector<TSortKeys::TRowTexts> texts(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) Prefetch(items[i + 2 * kAhead]);
         if (i + kAhead < n) Prefetch(&ColumnText(items[i + kAhead], textColumn));
         const ui::TListItem* row = items[i];
-        texts[size_t(i)] = {row->Caption(), ColumnText(row, FSortColumn), row->SubItems[fsFolder]};
+        TSortKeys::TRowTexts& t = texts[size_t(i)];
+        if (FSortColumn != 0) {
+            t.Column = ColumnText(row, FSortColumn);
+        } else {
+            t.Caption = row->Caption();
+            if (withFolder) t.Folder = row->SubItems[fsFolder];
+        }
     }
-    TSortKeys keys(FSortColumn, cbSortWithFolderName->Checked(), rtl::FormatSettings(), rtl::CurrentYear());
+    TSortKeys keys(FSortColumn, withFolder, rtl::FormatSettings(), rtl::CurrentYear());
     keys.Add(texts);
     lvFiles->Reorder(keys.Order(FSortAscending));
 }
