@@ -3,13 +3,57 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "main/FileRows.h"
+#include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 #include "texts/MsgStr.h"
 #include "ui/Application.h"
+#include "utils/SortKeys.h"
 #include "utils/TamroUtils.h"
 
 using ui::TObject;
+
+namespace {
+
+// The hourglass while it lives.
+struct TWaitCursor {
+    TWaitCursor() { ui::Screen->SetCursor(ui::crHourGlass); }
+    ~TWaitCursor() { ui::Screen->SetCursor(ui::crDefault); }
+};
+
+std::wstring RowPath(const ui::TListItem* row) {
+    return IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
+}
+
+// A hint to the processor to fetch the memory at p (a prefetch needs SSE on 32-bit x86).
+#if defined(__i386__)
+__attribute__((target("sse")))
+#endif
+inline void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+}
+
+// Column n >= 1 shows sub-item n - 1.
+const std::wstring& ColumnText(const ui::TListItem* row, int column) {
+    return column == 0 ? row->Caption() : row->SubItems[column - 1];
+}
+
+} // namespace
+
+TMainForm::TRowWatch::TRowWatch(TMainForm& form) : FForm(form) {
+    FForm.FRowWatches.push_back(this);
+}
+
+TMainForm::TRowWatch::~TRowWatch() {
+    auto& watches = FForm.FRowWatches;
+    watches.erase(std::find(watches.begin(), watches.end(), this));
+}
+
+void TMainForm::lvFilesDeletion(TObject*, ui::TListItem* Item) {
+    for (TRowWatch* watch : FRowWatches) watch->FGone.insert(Item);
+}
 
 void TMainForm::AddFileRow(const TFileRow& row) {
     ui::TListItem* item = lvFiles->Items.Add();
@@ -37,14 +81,56 @@ void TMainForm::item_AddFileClick(TObject*) {
     WriteObjectCount();
 }
 void TMainForm::item_AddFolderClick(TObject*) {}
-void TMainForm::item_RemoveFileClick(TObject*) {}
-void TMainForm::item_RemoveFolderClick(TObject*) {}
+void TMainForm::item_RemoveFileClick(TObject*) {
+    if (lvFiles->Items.Count() == 0) return;
+    ui::TListItem* row = lvFiles->Selected();
+    if (!row) return;
+    lvFiles->Items.Delete(row->Index());  // the file is not touched
+    WriteObjectCount();
+}
+
+void TMainForm::item_RemoveFolderClick(TObject*) {
+    if (lvFiles->Items.Count() == 0) return;
+    const ui::TListItem* row = lvFiles->Selected();
+    if (!row) return;
+    TWaitCursor wait;
+    // The whole folder text: rows of its subfolders stay. A copy, as the selected row goes too.
+    const std::wstring folder = row->SubItems[fsFolder];
+    lvFiles->Items.DeleteIf(
+        [&](const ui::TListItem* item) { return rtl::CompareText(folder, item->SubItems[fsFolder]) == 0; });
+    WriteObjectCount();
+}
+
 void TMainForm::item_ClearListClick(TObject*) {
     ++FClears;
     lvFiles->Items.Clear();
     WriteObjectCount();
 }
-void TMainForm::item_DeleteClick(TObject*) {}
+
+void TMainForm::item_DeleteClick(TObject*) {
+    if (lvFiles->Items.Count() == 0) return;
+    ui::TListItem* row = lvFiles->Selected();
+    if (!row) return;
+    // A row without a name (a dropped drive root) names no file: its path would be the drive.
+    if (row->Caption().empty()) return;
+    // The shell's prompt runs a message loop: other handlers may remove this row meanwhile.
+    TRowWatch watch(*this);
+    // A list of one path ended by two NULs: a ";" or a blank stays part of the name.
+    std::wstring from = RowPath(row);
+    from.append(2, L'\0');
+    SHFILEOPSTRUCTW op{};
+    op.hwnd = Handle();
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO;  // the Recycle Bin; the shell asks and reports by itself
+    int result = SHFileOperationW(&op);
+    if (result == 0 && !op.fAnyOperationsAborted && !watch.Gone(row)) {
+        // Only once nothing is left at the path: a refused or failed move keeps the row.
+        std::wstring path = RowPath(row);
+        if (!rtl::FileExists(path) && !rtl::DirectoryExists(path)) lvFiles->Items.Delete(row->Index());
+    }
+    WriteObjectCount();
+}
 
 void TMainForm::item_ByNameClick(TObject*) { lvFilesColumnClick(lvFiles, 0); }
 void TMainForm::item_BySizeClick(TObject*) { lvFilesColumnClick(lvFiles, 1); }
@@ -65,8 +151,49 @@ void TMainForm::lvFilesChange(TObject*, ui::TListItem*, ui::TItemChange) {
     WriteObjectCount();
 }
 
-void TMainForm::lvFilesColumnClick(TObject*, int) {}
-void TMainForm::lvFilesCompare(TObject*, ui::TListItem*, ui::TListItem*, int, int& Compare) { Compare = 0; }
+void TMainForm::lvFilesColumnClick(TObject*, int Column) {
+    if (Column == FSortColumn) {
+        FSortAscending = !FSortAscending;
+    } else {
+        FSortColumn = Column;
+        FSortAscending = true;
+    }
+    // A row's key depends only on its texts and the folder option, which cannot change during
+    // one sort: each is taken once, not at every comparison. The order is that of lvFilesCompare.
+    const ui::TListItems& items = lvFiles->Items;
+    // The texts are gathered first, in a loop that does nothing else. Rows lie scattered in
+    // memory: a row is asked for some rows ahead and the table of its texts a little later, so
+    // that the reads overlap instead of queueing.
+    // Only the texts the key is made of are read.
+    const int n = items.Count();
+    const bool withFolder = FSortColumn == 0 && cbSortWithFolderName->Checked();
+    const int textColumn = FSortColumn == 0 && withFolder ? fsFolder + 1 : FSortColumn;
+    constexpr int kAhead = 8;
+    std::vector<TSortKeys::TRowTexts> texts(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) Prefetch(items[i + 2 * kAhead]);
+        if (i + kAhead < n) Prefetch(&ColumnText(items[i + kAhead], textColumn));
+        const ui::TListItem* row = items[i];
+        TSortKeys::TRowTexts& t = texts[size_t(i)];
+        if (FSortColumn != 0) {
+            t.Column = ColumnText(row, FSortColumn);
+        } else {
+            t.Caption = row->Caption();
+            if (withFolder) t.Folder = row->SubItems[fsFolder];
+        }
+    }
+    TSortKeys keys(FSortColumn, withFolder, rtl::FormatSettings(), rtl::CurrentYear());
+    keys.Add(texts);
+    lvFiles->Reorder(keys.Order(FSortAscending));
+}
+
+void TMainForm::lvFilesCompare(TObject*, ui::TListItem* Item1, ui::TListItem* Item2, int, int& Compare) {
+    TSortKeys keys(FSortColumn, cbSortWithFolderName->Checked(), rtl::FormatSettings(), rtl::CurrentYear());
+    for (const ui::TListItem* row : {Item1, Item2})
+        keys.Add({row->Caption(), ColumnText(row, FSortColumn), row->SubItems[fsFolder]});
+    const int v = keys.Compare(0, 1);
+    Compare = FSortAscending ? v : (v < 0) - (v > 0);
+}
 
 void TMainForm::WMDropFiles(HDROP Drop) {
     struct Release {

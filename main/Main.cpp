@@ -143,6 +143,7 @@ void TMainForm::CreateControls() {
     lvFiles->OnCompare = [this](TObject* s, ui::TListItem* a, ui::TListItem* b, int d, int& r) {
         lvFilesCompare(s, a, b, d, r);
     };
+    lvFiles->OnDeletion = [this](TObject* s, ui::TListItem* i) { lvFilesDeletion(s, i); };
     lvFiles->PopupMenu = &PopupMenu1;
 
     SB = tsFiles->Make<ui::TStatusBarPro>();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <windows.h>
@@ -116,8 +117,25 @@ public:
     void lvFilesChange(ui::TObject* Sender, ui::TListItem* Item, ui::TItemChange Change);
     void lvFilesColumnClick(ui::TObject* Sender, int Column);
     void lvFilesCompare(ui::TObject* Sender, ui::TListItem* Item1, ui::TListItem* Item2, int Data, int& Compare);
+    void lvFilesDeletion(ui::TObject* Sender, ui::TListItem* Item);
     void WMDropFiles(HDROP Drop);
     void AddFileRow(const TFileRow& row);
+
+    // Notes the rows removed while it lives. A command that holds rows across message processing
+    // (the run, the shell's prompt) asks it before it touches one.
+    class TRowWatch {
+    public:
+        explicit TRowWatch(TMainForm& form);
+        ~TRowWatch();
+        TRowWatch(const TRowWatch&) = delete;
+        TRowWatch& operator=(const TRowWatch&) = delete;
+        bool Gone(const ui::TListItem* row) const { return FGone.count(row) != 0; }
+
+    private:
+        friend class TMainForm;
+        TMainForm& FForm;
+        std::unordered_set<const ui::TListItem*> FGone;
+    };
 
     // --- the run and its parameters ---
     void btnStartStopClick(ui::TObject* Sender);
@@ -142,6 +160,7 @@ private:
     void SetView(ui::TViewStyle style, ui::TMenuItem* item, ui::TToolButton* button);
     void WriteObjectCount();
     void ResetRun();
+    std::vector<TRowWatch*> FRowWatches;
     // Rows for these paths inside one update bracket, with the hourglass; the first error, if any.
     std::exception_ptr AddFileRows(const std::vector<std::wstring>& paths);
     HFONT FFormFont = nullptr;

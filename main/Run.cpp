@@ -52,16 +52,21 @@ void TMainForm::btnStartStopClick(TObject*) {
         }
     } guard{this};
     const unsigned clears = FClears;
-    const int count = lvFiles->Items.Count();
+    // The rows the run was started for, in their order at the start: a sort meanwhile neither
+    // repeats a file nor skips one, and rows removed meanwhile are passed over.
+    TRowWatch removed(*this);
+    std::vector<ui::TListItem*> rows;
+    for (int i = 0; i < lvFiles->Items.Count(); ++i) rows.push_back(lvFiles->Items[i]);
+    const int count = int(rows.size());
     for (int i = 0; i < count; ++i) {
         ui::Application->ProcessMessages();
         if (FIdle) return;  // a stop press has reset the window already
         // The window was closed: nothing more is touched; it is destroyed once the loop ends.
         if (ui::Application->Terminated() || Destroying()) break;
-        // Rows removed meanwhile: the run ends where the list now ends. After the list was
-        // cleared its positions hold other files, which this run was not started for.
-        if (i >= lvFiles->Items.Count() || FClears != clears) break;
-        ui::TListItem* row = lvFiles->Items[i];
+        // A cleared list ends the run, even when new rows came in the same pause.
+        if (FClears != clears) break;
+        ui::TListItem* row = rows[size_t(i)];
+        if (removed.Gone(row)) continue;
         std::wstring path = IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
         if (!rtl::FileExists(path)) continue;
         if (rbSetSelectedDate->Checked()) {

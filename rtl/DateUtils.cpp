@@ -54,7 +54,7 @@ bool SplitValue(TDateTime dt, std::int64_t& dayNo, std::int64_t& msOfDay)
 
 wchar_t FoldAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
 
-bool MatchesAt(const std::wstring& text, std::size_t pos, const std::wstring& word,
+bool MatchesAt(std::wstring_view text, std::size_t pos, const std::wstring& word,
                bool ignoreCase)
 {
     if (word.empty() || text.size() - pos < word.size())
@@ -67,12 +67,7 @@ bool MatchesAt(const std::wstring& text, std::size_t pos, const std::wstring& wo
     return true;
 }
 
-// One element of a pattern: a field letter repeated `count` times, or literal text (kind 0).
-struct Token {
-    wchar_t kind = 0;
-    int count = 0;
-    std::wstring text;
-};
+using Token = TDateReader::TPart;
 
 bool IsFieldLetter(wchar_t c)
 {
@@ -89,9 +84,9 @@ std::vector<Token> Tokenize(const std::wstring& pattern)
 {
     std::vector<Token> tokens;
     auto addLiteral = [&tokens](wchar_t c) {
-        if (tokens.empty() || tokens.back().kind != 0)
+        if (tokens.empty() || tokens.back().Kind != 0)
             tokens.push_back(Token{});
-        tokens.back().text += c;
+        tokens.back().Text += c;
     };
     std::size_t i = 0;
     const std::size_t n = pattern.size();
@@ -139,7 +134,7 @@ void AppendNumber(std::wstring& out, int value, int minDigits)
 }
 
 // Reads 1..maxDigits ASCII digits.
-bool ReadNumber(const std::wstring& text, std::size_t& pos, int maxDigits, int& value, int& digits)
+bool ReadNumber(std::wstring_view text, std::size_t& pos, int maxDigits, int& value, int& digits)
 {
     value = 0;
     digits = 0;
@@ -153,7 +148,7 @@ bool ReadNumber(const std::wstring& text, std::size_t& pos, int maxDigits, int& 
 
 // Finds the longest of `names` at pos (ASCII letters without regard to case); its index or -1.
 template <std::size_t N>
-int MatchName(const std::wstring& text, std::size_t pos, const std::array<std::wstring, N>& a,
+int MatchName(std::wstring_view text, std::size_t pos, const std::array<std::wstring, N>& a,
               std::size_t& matchedLength)
 {
     int best = -1;
@@ -167,9 +162,9 @@ int MatchName(const std::wstring& text, std::size_t pos, const std::array<std::w
 
 bool IsNumericToken(const Token& t)
 {
-    switch (t.kind) {
+    switch (t.Kind) {
     case L'd': case L'M':
-        return t.count <= 2;
+        return t.Count <= 2;
     case L'y': case L'h': case L'H': case L'm': case L's':
         return true;
     default:
@@ -284,25 +279,25 @@ std::wstring FormatDateTime(const std::wstring& pattern, TDateTime dt, const TFo
 
     std::wstring out;
     for (const Token& t : Tokenize(pattern)) {
-        const int width = t.count >= 2 ? 2 : 1;
-        switch (t.kind) {
+        const int width = t.Count >= 2 ? 2 : 1;
+        switch (t.Kind) {
         case 0:
-            out += t.text;
+            out += t.Text;
             break;
         case L'd':
-            if (t.count <= 2)
+            if (t.Count <= 2)
                 AppendNumber(out, day, width);
             else if (dow > 0)
-                out += (t.count == 3 ? fs.ShortDayNames : fs.LongDayNames)[dow - 1];
+                out += (t.Count == 3 ? fs.ShortDayNames : fs.LongDayNames)[dow - 1];
             break;
         case L'M':
-            if (t.count <= 2)
+            if (t.Count <= 2)
                 AppendNumber(out, month, width);
             else if (month > 0)
-                out += (t.count == 3 ? fs.ShortMonthNames : fs.LongMonthNames)[month - 1];
+                out += (t.Count == 3 ? fs.ShortMonthNames : fs.LongMonthNames)[month - 1];
             break;
         case L'y':
-            if (t.count <= 2)
+            if (t.Count <= 2)
                 AppendNumber(out, year % 100, width);
             else
                 AppendNumber(out, year, 4);
@@ -321,7 +316,7 @@ std::wstring FormatDateTime(const std::wstring& pattern, TDateTime dt, const TFo
             break;
         case L't':
             if (!ampm.empty())
-                out += t.count == 1 ? ampm.substr(0, 1) : ampm;
+                out += t.Count == 1 ? ampm.substr(0, 1) : ampm;
             break;
         default:   // the era is not shown
             break;
@@ -330,10 +325,15 @@ std::wstring FormatDateTime(const std::wstring& pattern, TDateTime dt, const TFo
     return out;
 }
 
-bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime& out,
-                  int currentYear)
+TDateReader::TDateReader(const TFormatSettings& fs, int currentYear)
+    : FSettings(fs), FCurrentYear(currentYear), FParts(Tokenize(fs.ShortDateFormat))
 {
-    const std::vector<Token> tokens = Tokenize(fs.ShortDateFormat);
+}
+
+bool TDateReader::Read(std::wstring_view text, TDateTime& out) const
+{
+    const TFormatSettings& fs = FSettings;
+    const std::vector<Token>& tokens = FParts;
     int year = -1, month = -1, day = -1, yearDigits = 0;
     std::size_t pos = 0;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
@@ -341,14 +341,14 @@ bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime
         const bool numberFollows = k + 1 < tokens.size() && IsNumericToken(tokens[k + 1]);
         int value = 0, digits = 0;
         std::size_t length = 0;
-        switch (t.kind) {
+        switch (t.Kind) {
         case 0:
-            if (!MatchesAt(text, pos, t.text, false))
+            if (!MatchesAt(text, pos, t.Text, false))
                 return false;
-            pos += t.text.size();
+            pos += t.Text.size();
             break;
         case L'd':
-            if (t.count <= 2) {
+            if (t.Count <= 2) {
                 if (!ReadNumber(text, pos, 2, day, digits))
                     return false;
             } else {   // the weekday name says nothing the date does not
@@ -360,7 +360,7 @@ bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime
             }
             break;
         case L'M':
-            if (t.count <= 2) {
+            if (t.Count <= 2) {
                 if (!ReadNumber(text, pos, 2, month, digits))
                     return false;
             } else {
@@ -374,7 +374,7 @@ bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime
             break;
         case L'y': {
             // Without a separator after it the field can only be as wide as the pattern says.
-            const int maxDigits = numberFollows ? (t.count <= 2 ? 2 : 4) : 4;
+            const int maxDigits = numberFollows ? (t.Count <= 2 ? 2 : 4) : 4;
             if (!ReadNumber(text, pos, maxDigits, year, yearDigits))
                 return false;
             break;
@@ -386,7 +386,7 @@ bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime
         case L't':
             if (fs.TimeAMString.empty() && fs.TimePMString.empty())
                 break;
-            if (t.count == 1) {
+            if (t.Count == 1) {
                 if (!MatchesAt(text, pos, fs.TimeAMString.substr(0, 1), true) &&
                     !MatchesAt(text, pos, fs.TimePMString.substr(0, 1), true))
                     return false;
@@ -407,12 +407,18 @@ bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime
     if (pos != text.size() || year < 0 || month < 0 || day < 0)
         return false;
     if (yearDigits <= 2) {
-        const int centuryBase = currentYear - fs.TwoDigitYearCenturyWindow;
+        const int centuryBase = FCurrentYear - fs.TwoDigitYearCenturyWindow;
         year += centuryBase / 100 * 100;
         if (fs.TwoDigitYearCenturyWindow > 0 && year < centuryBase)
             year += 100;
     }
     return TryEncodeDate(year, month, day, out);
+}
+
+bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime& out,
+                  int currentYear)
+{
+    return TDateReader(fs, currentYear).Read(text, out);
 }
 
 bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime& out)

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -72,6 +74,25 @@ bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime
                   int currentYear);
 // The same relative to the current local year.
 bool TryParseDate(const std::wstring& text, const TFormatSettings& fs, TDateTime& out);
+
+// Reads dates as TryParseDate does, for many texts of one format: the pattern is taken apart once.
+class TDateReader {
+public:
+    TDateReader(const TFormatSettings& fs, int currentYear);
+    bool Read(std::wstring_view text, TDateTime& out) const;
+
+    // One element of a pattern: a field letter repeated Count times, or literal text (Kind 0).
+    struct TPart {
+        wchar_t Kind = 0;
+        int Count = 0;
+        std::wstring Text;
+    };
+
+private:
+    TFormatSettings FSettings;
+    int FCurrentYear;
+    std::vector<TPart> FParts;
+};
 
 int CurrentYear();
 

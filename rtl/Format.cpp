@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace rtl {
 
@@ -9,7 +10,7 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' '; }
 
-bool TryDecimal(const std::wstring& text, long long minValue, long long maxValue, long long& out)
+bool TryDecimal(std::wstring_view text, long long minValue, long long maxValue, long long& out)
 {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i]))
@@ -22,13 +23,14 @@ bool TryDecimal(const std::wstring& text, long long minValue, long long maxValue
     // Accumulate the magnitude unsigned: the most negative value has no positive counterpart.
     const std::uint64_t limit = negative ? 0 - static_cast<std::uint64_t>(minValue)
                                          : static_cast<std::uint64_t>(maxValue);
+    const std::uint64_t tenth = limit / 10, lastDigit = limit % 10;
     std::uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const wchar_t c = text[i];
         if (c < L'0' || c > L'9')
             return false;
         const unsigned digit = static_cast<unsigned>(c - L'0');
-        if (magnitude > (limit - digit) / 10)
+        if (magnitude > tenth || (magnitude == tenth && digit > lastDigit))
             return false;
         magnitude = magnitude * 10 + digit;
     }
@@ -128,9 +130,30 @@ bool TryStrToIntSeparated(const std::wstring& text, const std::wstring& sep, int
     return TryStrToInt(RemoveAll(text, sep), out);
 }
 
-bool TryStrToInt64Separated(const std::wstring& text, const std::wstring& sep, long long& out)
+bool TryStrToInt64Separated(std::wstring_view text, const std::wstring& sep, long long& out)
 {
-    return TryStrToInt64(RemoveAll(text, sep), out);
+    // A size text fits a small buffer: no string is made for it (a sort reads one per row).
+    constexpr std::size_t kShort = 64;
+    if (sep.empty() || text.size() > kShort)
+        return TryStrToInt64(RemoveAll(std::wstring(text), sep), out);
+    wchar_t kept[kShort];
+    std::size_t n = 0;
+    if (sep.size() == 1) {
+        const wchar_t c = sep[0];
+        for (wchar_t u : text)
+            if (u != c)
+                kept[n++] = u;
+    } else {
+        for (std::size_t i = 0; i < text.size();) {
+            if (text.compare(i, sep.size(), sep) == 0) {
+                i += sep.size();
+            } else {
+                kept[n++] = text[i++];
+            }
+        }
+    }
+    return TryDecimal(std::wstring_view(kept, n), std::numeric_limits<long long>::min(),
+                      std::numeric_limits<long long>::max(), out);
 }
 
 } // namespace rtl

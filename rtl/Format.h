@@ -2,6 +2,7 @@
 // Number formatting and the number readers of the settings file and the size sort.
 
 #include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -25,6 +26,6 @@ bool TryIniStrToInt(const std::wstring& text, int& out);
 // A size text: every occurrence of `sep` (the thousands separator) is removed, the rest is read
 // as a decimal.
 bool TryStrToIntSeparated(const std::wstring& text, const std::wstring& sep, int& out);
-bool TryStrToInt64Separated(const std::wstring& text, const std::wstring& sep, long long& out);
+bool TryStrToInt64Separated(std::wstring_view text, const std::wstring& sep, long long& out);
 
 } // namespace rtl

@@ -32,15 +32,20 @@ std::size_t NameStart(const std::wstring& path)
 
 } // namespace
 
-int CompareText(const std::wstring& a, const std::wstring& b)
+int CompareText(const wchar_t* a, std::size_t na, const wchar_t* b, std::size_t nb)
 {
-    const std::size_t n = std::min(a.size(), b.size());
+    const std::size_t n = std::min(na, nb);
     for (std::size_t i = 0; i < n; ++i) {
         const long long d = FoldedUnit(a[i]) - FoldedUnit(b[i]);
         if (d != 0)
             return ClampToInt(d);
     }
-    return ClampToInt(static_cast<long long>(a.size()) - static_cast<long long>(b.size()));
+    return ClampToInt(static_cast<long long>(na) - static_cast<long long>(nb));
+}
+
+int CompareText(const std::wstring& a, const std::wstring& b)
+{
+    return CompareText(a.data(), a.size(), b.data(), b.size());
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) { return CompareText(a, b) == 0; }

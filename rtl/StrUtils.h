@@ -2,6 +2,7 @@
 // Text comparison and file-name pieces. Names are Windows paths: "\" separates folders and ":"
 // ends a drive; "/" is an ordinary character here.
 
+#include <cstddef>
 #include <string>
 
 namespace rtl {
@@ -10,6 +11,8 @@ namespace rtl {
 // differing pair decides (the difference of the folded units), otherwise the shorter text comes
 // first (the difference of the lengths).
 int CompareText(const std::wstring& a, const std::wstring& b);
+// The same over na units at a and nb units at b.
+int CompareText(const wchar_t* a, std::size_t na, const wchar_t* b, std::size_t nb);
 bool SameText(const std::wstring& a, const std::wstring& b);
 
 // Everything after the last "\" or ":".

@@ -58,7 +58,9 @@ display_alive() {
 
 case $mode in
   --up)
-    mkdir -p "$prefix"
+    # The shell's Recycle Bin is the desktop's trash under the home's .local/share; without that
+    # folder Wine deletes for good.
+    mkdir -p "$prefix" "$home/.local/share"
     [ "$(id -u)" -eq 0 ] && chown -R tamro: "$home"
     if [ ! -f "$prefix/system.reg" ]; then
       "${RUNAS[@]}" wineboot -i >/dev/null 2>&1

@@ -1,7 +1,9 @@
 #include "ui/ListView.h"
 
 #include <algorithm>
+#include <numeric>
 
+#include "rtl/StableSort.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -138,6 +140,29 @@ void TListItems::Delete(int i) {
     FOwner->RowDeleted(i);
 }
 
+void TListItems::DeleteIf(const std::function<bool(const TListItem* item)>& remove) {
+    // The rows to go are chosen first: no handler runs while the store is half rebuilt.
+    std::vector<char> marked(FItems.size());
+    size_t first = FItems.size();
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (remove(FItems[i].get())) {
+            marked[i] = 1;
+            first = std::min(first, i);
+        }
+    if (first == FItems.size()) return;
+    FOwner->RowsRemoving();
+    std::vector<std::unique_ptr<TListItem>> gone;
+    size_t kept = first;
+    for (size_t i = first; i < FItems.size(); ++i) {
+        if (marked[i]) gone.push_back(std::move(FItems[i]));
+        else FItems[kept++] = std::move(FItems[i]);
+    }
+    FItems.resize(kept);
+    FStaleFrom = std::min(FStaleFrom, int(first));
+    FOwner->RowDeleted(int(first));
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) FOwner->RowGone(it->get());
+}
+
 void TListItems::Clear() {
     if (FOwner->OnDeletion)
         for (size_t i = 0; i < FItems.size(); ++i) FOwner->OnDeletion(FOwner, FItems[i].get());
@@ -269,6 +294,11 @@ void TListView::RowChanged(TListItem* item, TItemChange change, bool notify) {
 }
 
 void TListView::RowDeleting(TListItem* item) {
+    RowsRemoving();
+    RowGone(item);
+}
+
+void TListView::RowsRemoving() {
     if (!FRowsMoved && FHandle) {
         // The control keeps the selection by position; from now on until the next flush its
         // positions are stale, so remember which rows hold the selection and the focus.
@@ -281,6 +311,9 @@ void TListView::RowDeleting(TListItem* item) {
         FRowsMoved = true;
         if (!FSyncPosted) FSyncPosted = PostMessageW(FHandle, kSyncMessage, 0, 0) != 0;
     }
+}
+
+void TListView::RowGone(TListItem* item) {
     if (item == FSelItem) FSelItem = nullptr;
     if (item == FFocusItem) FFocusItem = nullptr;
     if (item == FPendingItem) FPendingItem = nullptr;
@@ -429,38 +462,63 @@ HIMAGELIST TListView::SetImageList(int kind, HIMAGELIST images) {
 
 void TListView::Sort(int Data) {
     Flush();
-    auto& rows = Items.FItems;
+    const auto& rows = Items.FItems;
     if (rows.size() < 2) return;
-    TListItem* selected = Selected();
-    TListItem* focused = ItemFocused();
-    int oldSelected = selected ? selected->Index() : -1;
-    int oldFocused = focused ? focused->Index() : -1;
-
     // Sorted aside, so that a handler that throws leaves the rows as they were.
-    std::vector<TListItem*> order;
-    order.reserve(rows.size());
-    for (auto& r : rows) order.push_back(r.get());
-    std::stable_sort(order.begin(), order.end(), [&](TListItem* a, TListItem* b) {
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    rtl::StableSort(order, [&](int a, int b) {
+        TListItem* x = rows[size_t(a)].get();
+        TListItem* y = rows[size_t(b)].get();
         int compare = 0;
-        if (OnCompare) OnCompare(this, a, b, Data, compare);
-        else compare = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a->FCaption.c_str(),
-                                      int(a->FCaption.size()), b->FCaption.c_str(), int(b->FCaption.size())) - CSTR_EQUAL;
+        if (OnCompare) OnCompare(this, x, y, Data, compare);
+        else compare = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x->FCaption.c_str(),
+                                      int(x->FCaption.size()), y->FCaption.c_str(), int(y->FCaption.size())) - CSTR_EQUAL;
         return compare < 0;
     });
-    for (auto& r : rows) (void)r.release();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].reset(order[i]);
-        order[i]->FIndex = int(i);
+    Reorder(order);
+}
+
+void TListView::Reorder(const std::vector<int>& order) {
+    Flush();
+    auto& rows = Items.FItems;
+    const size_t n = rows.size();
+    std::vector<char> taken(n);
+    bool whole = order.size() == n;
+    for (size_t k = 0; whole && k < n; ++k) {
+        int i = order[k];
+        whole = i >= 0 && size_t(i) < n && !taken[size_t(i)];
+        if (whole) taken[size_t(i)] = 1;
     }
-    Items.FStaleFrom = INT_MAX;
+    if (!whole) throw Exception(L"The new order of the list does not hold every row once");
+    if (n < 2) return;
+    // Positions, as the control keeps them (asking the rows would renumber them all).
+    auto position = [&](UINT flag) {
+        int i = int(Perform(LVM_GETNEXTITEM, WPARAM(-1), flag));
+        return i >= 0 && size_t(i) < n ? i : -1;
+    };
+    const int oldSelected = position(LVNI_SELECTED);
+    const int oldFocused = position(LVNI_FOCUSED);
+
+    std::vector<std::unique_ptr<TListItem>> sorted(n);
+    int newSelected = -1, newFocused = -1;
+    for (size_t k = 0; k < n; ++k) {
+        const int from = order[k];
+        if (from == oldSelected) newSelected = int(k);
+        if (from == oldFocused) newFocused = int(k);
+        sorted[k] = std::move(rows[size_t(from)]);
+    }
+    rows.swap(sorted);
+    // Every row may carry an old index now: they are renumbered when one is asked for.
+    Items.FStaleFrom = 0;
 
     // The control keeps the selection by position: it moves with its row.
     FQuiet = true;
-    if (selected && selected->FIndex != oldSelected) {
+    if (newSelected != oldSelected) {
         SetState(oldSelected, 0, LVIS_SELECTED);
-        SetState(selected->FIndex, LVIS_SELECTED, LVIS_SELECTED);
+        SetState(newSelected, LVIS_SELECTED, LVIS_SELECTED);
     }
-    if (focused && focused->FIndex != oldFocused) SetState(focused->FIndex, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (newFocused != oldFocused) SetState(newFocused, LVIS_FOCUSED, LVIS_FOCUSED);
     FQuiet = false;
     if (Items.FUpdateCount == 0) InvalidateRect(FHandle, nullptr, TRUE);
 }

@@ -104,6 +104,10 @@ public:
     TListItem* operator[](int i) const { return Item(i); }
     int IndexOf(const TListItem* item) const;
     void Delete(int i);
+    // Removes every row for which `remove` is true in one pass (one by one, each removal would
+    // move every row after it). OnDeletion fires for each, last to first, once the rows are out
+    // of the list.
+    void DeleteIf(const std::function<bool(const TListItem* item)>& remove);
     void Clear();
     // The control is not told about additions or repainted until the outermost EndUpdate.
     // The calls nest and must pair.
@@ -180,6 +184,10 @@ public:
     // Sorts all rows once by OnCompare (equal rows keep their order) and repaints; later rows are
     // appended unsorted. Data is handed to every OnCompare call.
     void Sort(int Data = 0);
+    // Puts the rows in this order: position k gets the row now at order[k]. The selection and the
+    // focus move with their rows. Throws, with the rows left as they are, unless `order` holds
+    // every position once.
+    void Reorder(const std::vector<int>& order);
 
     // Makes the control show exactly the rows of the store now and fires a pending OnChange.
     void Flush();
@@ -207,6 +215,8 @@ private:
     void RowsAdded(TListItem* last);
     void RowChanged(TListItem* item, TItemChange change, bool notify);
     void RowDeleting(TListItem* item);
+    void RowsRemoving();
+    void RowGone(TListItem* item);
     void RowDeleted(int index);
     void RowsCleared();
     void StartTimer();

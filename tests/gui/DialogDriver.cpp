@@ -82,4 +82,13 @@ DialogDriver::Step DialogDriver::Cancel() {
     };
 }
 
+DialogDriver::Step DialogDriver::Press(int id) {
+    return [id](HWND dialog) {
+        HWND button = GetDlgItem(dialog, id);
+        if (!button) return false;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        return true;
+    };
+}
+
 } // namespace gui

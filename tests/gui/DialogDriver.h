@@ -23,6 +23,8 @@ public:
     static Step TypeAndOk(const std::wstring& text);  // the file-name box, then OK
     static Step ChooseFilter(int index);               // 0-based choice of the type box
     static Step Cancel();
+    // Presses the dialog's button with this id (IDYES, IDNO, IDOK); waits until it has one.
+    static Step Press(int id);
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);

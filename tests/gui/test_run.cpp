@@ -234,25 +234,35 @@ TEST_F(RunTest, MissingFileIsSkippedAndItsRowKept) {
     ASSERT_EQ(form->lvFiles->Items.Count(), 3);
 }
 
-TEST_F(RunTest, RowsRemovedDuringTheRunEndIt) {
+TEST_F(RunTest, ASortAndARemovalDuringTheRunNeitherRepeatNorSkipAFile) {
     std::wstring files[5];
     for (int i = 0; i < 5; ++i) files[i] = AddFile(L"f" + std::to_wstring(i) + L".txt");
     PickDate(2020, 6, 6, 6, 6, 6);
     RunProbe probe(form);
     probe.onPosition = [&](int pos) {
-        if (pos == 1) {
-            // Remove file rows 3 and 4, as the user might from the list's commands.
-            form->lvFiles->Items.Delete(4);
-            form->lvFiles->Items.Delete(3);
-        }
-        if (pos == 2)
-            PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(form->item_ClearList->Command(), 0), 0);
+        if (pos != 1) return;
+        // After f1: the user sorts by name twice (descending: f4 f3 f2 f1 f0), removes f3 and
+        // picks another date, which the files still to come get.
+        auto command = [&](ui::TMenuItem* item) {
+            PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
+        };
+        command(form->item_ByName);
+        command(form->item_ByName);
+        form->lvFiles->SetSelected(form->lvFiles->Items[3]);
+        command(form->item_RemoveFile);
+        PickDate(2021, 7, 7, 7, 7, 6);
     };
     Start();
     EXPECT_TRUE(form->FIdle);
-    EXPECT_EQ(form->lvFiles->Items.Count(), 0);
-    for (int i = 0; i < 3; ++i) ExpectMoment(ReadTimes(files[i]).write, 2020, 6, 6, 6, 6, 6);
-    for (int i = 3; i < 5; ++i) EXPECT_NE(ReadTimes(files[i]).write.wYear, 2020);
+    EXPECT_EQ(probe.positions, (std::vector<int>{1, 2, 4})) << "the bar counts the rows the run began with";
+    for (int i : {0, 1}) ExpectMoment(ReadTimes(files[i]).write, 2020, 6, 6, 6, 6, 6);
+    for (int i : {2, 4}) ExpectMoment(ReadTimes(files[i]).write, 2021, 7, 7, 7, 7, 6);
+    EXPECT_NE(ReadTimes(files[3]).write.wYear, 2020);
+    EXPECT_NE(ReadTimes(files[3]).write.wYear, 2021);
+    ASSERT_EQ(form->lvFiles->Items.Count(), 4);
+    EXPECT_EQ(form->lvFiles->Items[0]->Caption(), L"f4.txt");
+    EXPECT_EQ(Text(0, fsModified).substr(0, 10), L"07.07.2021") << "the row of the file handled shows it";
+    EXPECT_EQ(Text(3, fsModified).substr(0, 10), L"06.06.2020");
 }
 
 TEST_F(RunTest, ChoosingSetAttributesDuringARunGivesTheTickedOnes) {
