@@ -36,7 +36,6 @@ void TMainForm::item_AddFileClick(TObject*) {
     if (OpenDlg.Execute(Handle())) AddFileRows(OpenDlg.Files);  // an error while adding is passed over
     WriteObjectCount();
 }
-void TMainForm::item_AddFolderClick(TObject*) {}
 void TMainForm::item_RemoveFileClick(TObject*) {}
 void TMainForm::item_RemoveFolderClick(TObject*) {}
 void TMainForm::item_ClearListClick(TObject*) {
