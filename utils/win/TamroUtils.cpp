@@ -63,11 +63,8 @@ std::wstring TimeText(const SYSTEMTIME& st)
 
 enum class Stamp { Created, Accessed, Written };
 
-std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
+std::wstring StampText(const rtl::TSearchRec& rec, Stamp stamp, bool withTime)
 {
-    rtl::TSearchRec rec;
-    if (!LookUp(fileName, rec))
-        return {};
     const FILETIME& ft = stamp == Stamp::Created    ? rec.CreationTime
                          : stamp == Stamp::Accessed ? rec.LastAccessTime
                                                     : rec.LastWriteTime;
@@ -78,6 +75,14 @@ std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
     if (withTime)
         text += L"  " + TimeText(local);
     return text;
+}
+
+std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
+{
+    rtl::TSearchRec rec;
+    if (!LookUp(fileName, rec))
+        return {};
+    return StampText(rec, stamp, withTime);
 }
 
 // What the shell's answer for a bare name depends on: its extension, as the text from the last
@@ -131,6 +136,26 @@ std::wstring FileModifiedText(const std::wstring& fileName)
 std::wstring FileOpenedText(const std::wstring& fileName)
 {
     return StampText(fileName, Stamp::Accessed, false);
+}
+
+bool FileEntry(const std::wstring& fileName, rtl::TSearchRec& entry)
+{
+    return LookUp(fileName, entry);
+}
+
+std::wstring EntryCreatedText(const rtl::TSearchRec& entry)
+{
+    return StampText(entry, Stamp::Created, true);
+}
+
+std::wstring EntryModifiedText(const rtl::TSearchRec& entry)
+{
+    return StampText(entry, Stamp::Written, true);
+}
+
+std::wstring EntryOpenedText(const rtl::TSearchRec& entry)
+{
+    return StampText(entry, Stamp::Accessed, false);
 }
 
 int FileIconIndex(const std::wstring& fileName, std::uint32_t attr)
