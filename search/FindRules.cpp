@@ -1,7 +1,6 @@
 #include "search/FindRules.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace search {
 
@@ -86,8 +85,22 @@ TContentMatcher::TContentMatcher(std::string text, bool caseSensitive)
     : FText(std::move(text)), FCaseSensitive(caseSensitive),
       FChunk(std::max(kChunk, 2 * FText.size())), FBuffer(FChunk + 1)
 {
-    if (!FCaseSensitive)
+    for (int c = 0; c < 256; ++c)
+        FFold[c] = static_cast<unsigned char>(c);
+    if (!FCaseSensitive) {
         LowerAZ(FText.data(), FText.size());
+        for (int c = 'A'; c <= 'Z'; ++c)
+            FFold[c] = static_cast<unsigned char>(c - 'A' + 'a');
+    }
+    const std::size_t length = FText.size();
+    std::fill(std::begin(FShift), std::end(FShift), length);
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(FText[i]);
+        FShift[c] = length - 1 - i;
+        // Folded bytes stand for their upper-case form as well.
+        if (!FCaseSensitive && c >= 'a' && c <= 'z')
+            FShift[c - 'a' + 'A'] = length - 1 - i;
+    }
 }
 
 bool TContentMatcher::Find(std::size_t count) const
@@ -95,15 +108,19 @@ bool TContentMatcher::Find(std::size_t count) const
     const std::size_t length = FText.size();
     if (length == 0 || count < length)
         return false;
-    const char* data = FBuffer.data();
-    const char* const last = data + (count - length);
-    const char first = FText[0];
-    for (const char* p = data; p <= last; ++p) {
-        p = static_cast<const char*>(std::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
-        if (!p)
-            return false;
-        if (std::memcmp(p + 1, FText.data() + 1, length - 1) == 0)
-            return true;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(FBuffer.data());
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(FText.data());
+    const unsigned char last = text[length - 1];
+    for (std::size_t at = 0; at + length <= count;) {
+        const unsigned char end = data[at + length - 1];
+        if (FFold[end] == last) {
+            std::size_t i = 0;
+            while (i + 1 < length && FFold[data[at + i]] == text[i])
+                ++i;
+            if (i + 1 == length)
+                return true;
+        }
+        at += FShift[end];
     }
     return false;
 }
@@ -118,8 +135,6 @@ bool TContentMatcher::Search(TContentReader& reader, std::int64_t size)
     while (remaining > 0) {
         const std::size_t chunk = static_cast<std::size_t>(std::min<std::int64_t>(remaining, FChunk));
         const std::size_t got = std::min(reader.ReadAt(offset, FBuffer.data(), chunk), chunk);
-        if (!FCaseSensitive)
-            LowerAZ(FBuffer.data(), got);
         if (Find(got))
             return true;
         if (got < chunk || static_cast<std::int64_t>(chunk) == remaining)

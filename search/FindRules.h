@@ -48,6 +48,8 @@ public:
 // Looks for one text in files: chunks of at most 32767 bytes into one buffer kept for every
 // file, each chunk beginning the text's length before the end of the one before, so a match
 // across a seam is found. A text too long for that gets chunks of twice its length instead.
+// Within a chunk the text moves on by the byte under its last one (Horspool), so most bytes are
+// never compared; which file matches is the same as comparing at every start.
 class TContentMatcher {
 public:
     static constexpr std::size_t kChunk = 32767;
@@ -69,6 +71,9 @@ private:
     bool FCaseSensitive;
     std::size_t FChunk;
     std::vector<char> FBuffer;
+    unsigned char FFold[256];     // each byte as it is compared: A-Z as a-z unless case counts
+    std::size_t FShift[256];      // how far the text may move on, by the byte under its end
+
 };
 
 } // namespace search

@@ -203,3 +203,27 @@ TEST(ContentMatcher, ShortReadSearchesOnlyWhatArrived)
     EXPECT_FALSE(matcher.Search(small, 4));
     EXPECT_TRUE(small.reads.empty());
 }
+
+TEST(ContentMatcher, AgreesWithComparingAtEveryStart)
+{
+    // Small alphabets make many near-matches; the answer must be that of the plain method.
+    const std::string alphabet = "aAbB\xC6\xE6.";
+    unsigned seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const auto fold = [](std::string s) {
+        LowerAZ(s.data(), s.size());
+        return s;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string data(1 + next() % 200, '.'), text(1 + next() % 6, '.');
+        for (char& c : data)
+            c = alphabet[next() % alphabet.size()];
+        for (char& c : text)
+            c = alphabet[next() % alphabet.size()];
+        for (const bool caseSensitive : {false, true}) {
+            const bool expected = caseSensitive ? data.find(text) != std::string::npos
+                                                : fold(data).find(fold(text)) != std::string::npos;
+            EXPECT_EQ(Found(text, caseSensitive, data), expected) << data << " / " << text;
+        }
+    }
+}
