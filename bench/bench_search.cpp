@@ -12,7 +12,9 @@
 #include <string>
 
 #include "Clock.h"
+#include "main/FileRows.h"
 #include "main/Main.h"
+#include "rtl/FolderWalk.h"
 #include "ui/Application.h"
 
 namespace {
@@ -153,6 +155,32 @@ int wmain(int argc, wchar_t** argv) {
     TMainForm* form = MainForm = ui::Application->CreateForm<TMainForm>();
     form->Show();
     ui::Application->ProcessMessages();
+
+    // The parts, each alone: the worker's walk, the rows' texts, the rows into the list.
+    double t0 = Now();
+    rtl::WalkFolder(root, {}, [&](const rtl::TWalkEvent&) { return rtl::TWalkAnswer::Continue; });
+    const double bareUnit = Now() - t0;
+    std::vector<std::pair<std::wstring, rtl::TSearchRec>> found;
+    t0 = Now();
+    rtl::WalkFolder(root, {}, [&](const rtl::TWalkEvent& e) {
+        if (e.Step == rtl::TWalkStep::Entry) found.emplace_back(e.Dir, *e.Entry);
+        return rtl::TWalkAnswer::Continue;
+    });
+    const double walk = Now() - t0;
+    std::vector<TFileRow> made(found.size());
+    t0 = Now();
+    for (std::size_t i = 0; i < found.size(); ++i) MakeSearchRow(found[i].first, found[i].second, made[i]);
+    const double texts = Now() - t0;
+    t0 = Now();
+    for (const TFileRow& row : made)
+        if (!row.SubItems.empty()) form->AddFileRow(row);
+    form->lvFiles->Flush();
+    const double list = Now() - t0;
+    std::printf("parts: the walk unit alone %.2f us per entry\n", bareUnit * 1e6 / entries);
+    std::printf("parts: walk with copies %.2f, row texts %.2f, rows into the list %.2f us per entry\n",
+                walk * 1e6 / entries, texts * 1e6 / entries, list * 1e6 / entries);
+    found.clear();
+    made.clear();
     double best = 1e9;
     int rows = 0;
     SIZE_T before = 0, after = 0;
