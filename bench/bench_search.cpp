@@ -5,16 +5,17 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Clock.h"
 #include "main/FileRows.h"
 #include "main/Main.h"
 #include "rtl/FolderWalk.h"
+#include "search/FindRules.h"
 #include "ui/Application.h"
 
 namespace {
@@ -63,11 +64,17 @@ int BareWalk(const std::wstring& dir) {
     return n;
 }
 
+// Committed private memory of the process, region by region (the system's own counter is not
+// kept under Wine).
 SIZE_T PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
-    pmc.cb = sizeof pmc;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc);
-    return pmc.PrivateUsage;
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION mbi;
+    for (const char* p = nullptr; VirtualQuery(p, &mbi, sizeof mbi) == sizeof mbi;
+         p = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize) {
+        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) total += mbi.RegionSize;
+        if (static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize < p) break;
+    }
+    return total;
 }
 
 // One search through the window's own component, served by the message loop until its end.
@@ -122,6 +129,17 @@ double PlainRead(const std::wstring& path) {
     }
     CloseHandle(h);
     return Now() - t0;
+}
+
+// The content test's scan alone: chunks already in memory, so no read is in it.
+void ContentScan(int megabytes) {
+    struct Memory : search::TContentReader {
+        std::size_t ReadAt(std::int64_t, char*, std::size_t count) override { return count; }
+    } memory;
+    search::TContentMatcher matcher(std::string("Tamro needle"), false);
+    const double t0 = Now();
+    matcher.Search(memory, std::int64_t(megabytes) << 20);
+    std::printf("parts: the content test's scan alone, over chunks already in memory: %.0f ms\n", (Now() - t0) * 1e3);
 }
 
 }  // namespace
@@ -213,6 +231,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     form->VelFind1->CaseSensitive = false;
     const double mb = double(megabytes);
+    ContentScan(megabytes);
     std::printf("floor: plain read of %d MB in 32 KB chunks: %.0f ms, %.0f MB/s\n", megabytes, readBest * 1e3,
                 mb / readBest);
     std::printf("content search, not case-sensitive: %.0f ms, %.0f MB/s, ratio %.2f (target 1.5)\n", searchBest * 1e3,

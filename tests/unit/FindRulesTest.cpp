@@ -119,16 +119,17 @@ bool Found(const std::string& text, bool caseSensitive, const std::string& data)
 
 } // namespace
 
-TEST(ContentMatcher, ChunksOverlapByTheTextsLength)
+TEST(ContentMatcher, ChunksOverlapByTheTextsLengthAndTheFileIsReadOnce)
 {
     using Reads = std::vector<std::pair<std::int64_t, std::size_t>>;
     const struct {
         std::size_t size;
         Reads reads;
     } cases[] = {
-        {40000, {{0, 32767}, {32762, 7238}}},   // bytes 0-32766, then 32762-39999
+        // Chunks 0-32766 and 32762-39999: the 5 bytes they share are kept, not read again.
+        {40000, {{0, 32767}, {32767, 7233}}},
         {32767, {{0, 32767}}},                  // one chunk
-        {32768, {{0, 32767}, {32762, 6}}},      // two, the second 5 bytes before byte 32767
+        {32768, {{0, 32767}, {32767, 1}}},      // two, the second from 5 bytes before byte 32767
         {100, {{0, 100}}},
     };
     for (const auto& c : cases) {
