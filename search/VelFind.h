@@ -36,7 +36,7 @@ public:
     void StopSearch();
     // Main thread: from now on no event at all reaches a handler (the component is going).
     void Silence() { FSilenced = true; }
-    // Main thread: true while a batch of this worker is being handed to the handlers.
+    // Main thread: true while one of this worker's events is being handed to its handler.
     bool Delivering() const { return FDelivering; }
 
     // The settings, copied in by TVelFind::Start before the thread runs.

@@ -231,5 +231,8 @@ void TFindThread::DoCompleted()
 {
     if (FSilenced || !FOnCompleted)
         return;
+    // The worker waits for this call: a Start from inside it must not wait for the worker.
+    FDelivering = true;
     ui::Application->Guard([&] { FOnCompleted(this); });
+    FDelivering = false;
 }

@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "GuiTest.h"
 #include "TempDir.h"
+#include "win/UnixLink.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -63,23 +64,39 @@ protected:
         gui::Drain();
         return true;
     }
+    void WaitForRows() {
+        const ULONGLONG until = GetTickCount64() + 20000;
+        while (Rows() == 0 && GetTickCount64() < until) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            gui::Drain();
+        }
+        ASSERT_GT(Rows(), 0);
+    }
     std::wstring Text(int row, int column) { return gui::ListText(form->lvFiles->Handle(), row, column); }
     int Rows() { return int(SendMessageW(form->lvFiles->Handle(), LVM_GETITEMCOUNT, 0, 0)); }
 
-    // Folders of files to keep a search busy for a while.
-    void MakeWide(gui::TempDir& dir, int folders, int files) {
-        for (int d = 0; d < folders; ++d) {
-            const std::wstring sub = dir.Path() + L"\\D" + std::to_wstring(d);
-            CreateDirectoryW(sub.c_str(), nullptr);
-            for (int f = 0; f < files; ++f) {
-                HANDLE h = CreateFileW((sub + L"\\f" + std::to_wstring(f) + L".txt").c_str(), GENERIC_WRITE, 0,
-                                       nullptr, CREATE_ALWAYS, 0, nullptr);
-                DWORD written = 0;
-                WriteFile(h, "x", 1, &written, nullptr);
-                CloseHandle(h);
-            }
+    // Half a million files to walk, made in a moment: a folder of a hundred files, a hundred
+    // Linux links to it in a second folder, fifty links to that one in the root (under Wine a
+    // link to a folder is an ordinary folder). The links go before the folder is removed.
+    struct LinkFarm {
+        gui::TempDir dir;
+        LinkFarm() {
+            CreateDirectoryW((dir.Path() + L"\\files").c_str(), nullptr);
+            for (int f = 0; f < 100; ++f) dir.File(L"files\\f" + std::to_wstring(f) + L".txt", "x");
+            CreateDirectoryW((dir.Path() + L"\\more").c_str(), nullptr);
+            const std::wstring done = dir.Path() + L"\\m50";
+            testfiles::RunUnix(L"\\bin\\sh",
+                               L"sh -c \"for i in $(seq 100); do ln -s ../files more/f$i; done; "
+                               L"for i in $(seq 50); do ln -s more m$i; done\"",
+                               dir.Path(), [&] { return testfiles::Exists(done); });
         }
-    }
+        ~LinkFarm() {
+            const std::wstring first = dir.Path() + L"\\m1";
+            testfiles::RunUnix(L"\\bin\\sh", L"sh -c \"rm -f m* more/f*\"", dir.Path(),
+                               [&] { return !testfiles::Exists(first); });
+        }
+        const std::wstring& Path() const { return dir.Path(); }
+    };
 };
 
 TEST_F(AddFolderTest, EveryNonEmptyFileBelowTheFolderBecomesARow) {
@@ -116,19 +133,13 @@ TEST_F(AddFolderTest, EveryNonEmptyFileBelowTheFolderBecomesARow) {
 }
 
 TEST_F(AddFolderTest, ASecondFolderDuringASearchReplacesIt) {
-    gui::TempDir big, small;
-    MakeWide(big, 40, 100);
+    LinkFarm big;
+    gui::TempDir small;
     small.File(L"one.txt", "1");
     small.File(L"two.txt", "22");
 
     ClickAddFolder(ChooseFolder(big.Path()));
-    // Until the first rows are in, as a user would wait to see the search going.
-    const ULONGLONG until = GetTickCount64() + 20000;
-    while (Rows() == 0 && GetTickCount64() < until) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        gui::Drain();
-    }
-    ASSERT_GT(Rows(), 0);
+    WaitForRows();  // as a user would wait to see the search going
     ClickAddFolder(ChooseFolder(small.Path()));
     EXPECT_TRUE(Searching());
     ASSERT_TRUE(WaitForIdle());
@@ -137,27 +148,22 @@ TEST_F(AddFolderTest, ASecondFolderDuringASearchReplacesIt) {
     // came after the second began.
     const int rows = Rows();
     ASSERT_GE(rows, 3);
-    EXPECT_LT(rows, 4000 + 2) << "the first search had ended before the second began";
+    EXPECT_LT(rows, 100 * 100 * 51 + 2) << "the first search had ended before the second began";
     for (int row = 0; row < rows - 2; ++row)
-        ASSERT_EQ(Text(row, 7).rfind(big.Path(), 0), 0u) << row << " " << ui::WideToUtf8(Text(row, 7)) << " of " << rows;
+        ASSERT_EQ(Text(row, 7).rfind(big.Path(), 0), 0u) << row;
     for (int row = rows - 2; row < rows; ++row) EXPECT_EQ(Text(row, 7), small.Path());
 }
 
 TEST_F(AddFolderTest, ClosingTheWindowDuringASearch) {
-    gui::TempDir big;
-    MakeWide(big, 40, 100);
+    LinkFarm big;
     bool destroyed = false;
     form->OnDestroy = [&](ui::TObject* s) {
         form->FormDestroy(s);
         destroyed = true;
     };
     ClickAddFolder(ChooseFolder(big.Path()));
-    const ULONGLONG until = GetTickCount64() + 20000;
-    while (Rows() == 0 && GetTickCount64() < until) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        gui::Drain();
-    }
-    ASSERT_GT(Rows(), 0);
+    WaitForRows();
+    ASSERT_FALSE(form->VelFind1->Thread()->Finished());
     PostMessageW(form->Handle(), WM_CLOSE, 0, 0);  // the close box
     gui::Drain();
     ui::Application->Run();  // the loop ends at once and destroys the form with its search

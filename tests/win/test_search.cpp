@@ -455,3 +455,28 @@ TEST_F(WideSearchTest, DestroyedDuringASearchReportsNothingMore)
     EXPECT_EQ(log.size(), atEnd);
     EXPECT_EQ(Count(log, Seen::Done), 0);
 }
+
+TEST_F(SearchTest, StartFromInsideAnEventDoesNotHang)
+{
+    // Not how the component is meant to be used, but it must neither hang nor lose the search.
+    MakeFile(Path(L"a.txt"), 1);
+    TVelFind find;
+    find.FileMask = L"*.*";
+    find.SetDrives(dir_.substr(0, 1));
+    find.Directories().Add(dir_);
+    int found = 0, completed = 0;
+    find.OnFileFound = [&](ui::TObject*, std::wstring, rtl::TSearchRec) {
+        if (++found == 1)
+            find.Start();   // the first search is replaced from inside its own event
+    };
+    find.OnCompleted = [&](ui::TObject*) {
+        if (++completed == 1)
+            find.Start();   // and the second from inside its completion
+    };
+    find.Start();
+    ASSERT_TRUE(PumpUntil([&] { return completed == 2; }));
+    find.Thread()->WaitFor();
+    Drain();
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(found, 3);
+}
