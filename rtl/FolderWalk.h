@@ -8,8 +8,8 @@
 //   2. Entry    each entry of F whose name matches the mask and whose attributes the filter
 //               lets through, in the order of the listing ("." and ".." never);
 //   3. then each subfolder of F with everything below it, in the order of the listing.
-// A folder that cannot be listed gives an Error (its Folder event has come already) and no
-// entries or subfolders. The walk never enters a folder again that is already on the current
+// A folder that cannot be listed gives an Error after its Folder event, and no subfolders (a
+// listing that fails midway keeps the entries it gave). The walk never enters a folder again that is already on the current
 // path (a junction or link leading back up: same volume and file index), and keeps its own
 // stack, so no tree is too deep for it. Paths of any length work.
 
