@@ -107,6 +107,12 @@ TEST_F(AddFolderTest, EveryNonEmptyFileBelowTheFolderBecomesARow) {
     dir.File(L"Sub\\b.txt", "01234");
     ASSERT_TRUE(Idle());
 
+    // The window's search as it was designed: every entry, raised priority.
+    EXPECT_EQ(form->VelFind1->FileMask, L"*.*");
+    EXPECT_EQ(form->VelFind1->ThreadPriority, rtl::tpHigher);
+    EXPECT_FALSE(form->VelFind1->CaseSensitive);
+    EXPECT_TRUE(form->VelFind1->OnFileFound && form->VelFind1->OnCompleted && !form->VelFind1->OnChangeDirectory);
+
     ClickAddFolder(ChooseFolder(dir.Path()));
     EXPECT_TRUE(Searching());
     EXPECT_EQ(form->VelFind1->Drives(), dir.Path().substr(0, 1));

@@ -91,6 +91,8 @@ protected:
         MakeFile(Path(L"A\\B\\c.dat"), 3);
         MakeFile(Path(L"hidden.txt"), 1);
         SetFileAttributesW(Path(L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        MakeFile(Path(L"system.txt"), 1);
+        SetFileAttributesW(Path(L"system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM);
         MakeDir(Path(L"Hid"));
         MakeFile(Path(L"Hid\\inside.txt"), 1);
         SetFileAttributesW(Path(L"Hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
@@ -238,7 +240,7 @@ TEST_F(SearchTest, WalkOrderFolderTextsAndHiddenEntries)
     EXPECT_EQ(FoundPaths(log),
               (std::multiset<std::wstring>{Path(L"a.txt"), Path(L"empty.txt"), Path(L"A"), Path(L"A\\readme.txt"),
                                            Path(L"A\\B"), Path(L"A\\B\\readme.txt"), Path(L"A\\B\\c.dat"),
-                                           Path(L"hidden.txt"), Path(L"Hid"), Path(L"Sys")}));
+                                           Path(L"hidden.txt"), Path(L"system.txt"), Path(L"Hid"), Path(L"Sys")}));
     // Depth first, each folder's event before its entries: the order of this tree is fixed
     // except within a folder.
     EXPECT_EQ(Folders(log), (std::vector<std::wstring>{dir_, Path(L"A"), Path(L"A\\B")}));
