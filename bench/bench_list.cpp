@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "main/FileRows.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/ListView.h"
@@ -151,6 +152,31 @@ int wmain(int argc, wchar_t** argv) {
     double floor = WalkPerEntry(dir, 5, entries);
     std::printf("floor: FindFirstFileW/FindNextFileW walk, %d entries: %.2f us per entry (best of 5)\n", entries,
                 floor);
+
+    // A row from a path (a file from the dialog or a drop) beside one single-name lookup of it.
+    {
+        std::vector<std::wstring> paths;
+        for (int i = 0; i < files; ++i) {
+            wchar_t name[64];
+            swprintf(name, 64, L"\\file%06d.txt", i);
+            paths.push_back(dir + name);
+        }
+        double lookup = 1e9, made = 1e9;
+        for (int r = 0; r < 3; ++r) {
+            double t0 = Now();
+            for (const std::wstring& p : paths) {
+                WIN32_FIND_DATAW fd;
+                HANDLE h = FindFirstFileW(p.c_str(), &fd);
+                if (h != INVALID_HANDLE_VALUE) FindClose(h);
+            }
+            lookup = std::min(lookup, Us(Now() - t0, files));
+            t0 = Now();
+            for (const std::wstring& p : paths) MakeFileRow(p);
+            made = std::min(made, Us(Now() - t0, files));
+        }
+        std::printf("row from a path: %.2f us; one single-name lookup: %.2f us; ratio %.2f (target 1.5)\n", made,
+                    lookup, made / lookup);
+    }
 
     std::vector<Row> data = MakeRows(rows);
 

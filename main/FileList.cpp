@@ -80,7 +80,6 @@ void TMainForm::item_AddFileClick(TObject*) {
     if (OpenDlg.Execute(Handle())) AddFileRows(OpenDlg.Files);  // an error while adding is passed over
     WriteObjectCount();
 }
-void TMainForm::item_AddFolderClick(TObject*) {}
 void TMainForm::item_RemoveFileClick(TObject*) {
     if (lvFiles->Items.Count() == 0) return;
     ui::TListItem* row = lvFiles->Selected();

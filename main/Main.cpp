@@ -56,12 +56,14 @@ TMainForm::TMainForm() : ui::TForm(CW_USEDEFAULT, CW_USEDEFAULT) {
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFormFont), FALSE);
     CreateControls();
     CreateMenus();
+    CreateSearch();
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     ui::Application->Guard([&] { ui::Fire(OnCreate, this); });
 }
 
 TMainForm::~TMainForm() {
+    VelFind1.reset();  // a running search ends here, before any window it reports to goes
     // OnDestroy must run while this object is still whole.
     Release();
     if (FFormFont) DeleteObject(FFormFont);

@@ -18,6 +18,7 @@
 #include "ui/ListView.h"
 #include "ui/Menu.h"
 #include "ui/StdCtrls.h"
+#include "search/VelFind.h"
 
 struct TFileRow;
 
@@ -67,6 +68,7 @@ public:
     ui::TPopupMenu PopupMenu1;
     ui::TMenuItem *pitem_AddFile, *pitem_AddFolder, *N4, *pitem_RemoveFile, *pitem_RemoveFolder, *N5,
         *pitem_ClearList;
+    std::unique_ptr<TVelFind> VelFind1;
 
     // --- state ---
     bool FIdle = true;
@@ -137,6 +139,10 @@ public:
         std::unordered_set<const ui::TListItem*> FGone;
     };
 
+    // --- the folder search ---
+    void VelFind1FileFound(ui::TObject* Sender, std::wstring Directory, rtl::TSearchRec FileInfo);
+    void VelFind1Completed(ui::TObject* Sender);
+
     // --- the run and its parameters ---
     void btnStartStopClick(ui::TObject* Sender);
     std::uint32_t ChosenAttributes();
@@ -156,6 +162,7 @@ private:
     ui::TNotifyEvent on(void (TMainForm::*handler)(ui::TObject*));
     void CreateControls();
     void CreateMenus();
+    void CreateSearch();
     void LoadToolbarImages();
     void SetView(ui::TViewStyle style, ui::TMenuItem* item, ui::TToolButton* button);
     void WriteObjectCount();

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace rtl {
+struct TSearchRec;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text and value helpers (portable, utils/TamroUtilsText.cpp)
 // ---------------------------------------------------------------------------------------------
@@ -54,3 +58,10 @@ std::wstring FileTypeName(const std::wstring& fileName);
 // seconds made even. False, with the file untouched, for a year outside 1980..2099, a missing
 // file and a file that cannot be opened for writing (read-only, locked, no access).
 bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time);
+
+// The entry of `fileName` as one single-name lookup finds it; false when there is none. The
+// texts below, made from that entry, are the ones the functions above read anew.
+bool FileEntry(const std::wstring& fileName, rtl::TSearchRec& entry);
+std::wstring EntryCreatedText(const rtl::TSearchRec& entry);
+std::wstring EntryModifiedText(const rtl::TSearchRec& entry);
+std::wstring EntryOpenedText(const rtl::TSearchRec& entry);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "FileFixture.h"
@@ -80,6 +81,31 @@ TEST_F(FileInfo, EachKindOfName)
         EXPECT_EQ(FileOpenedText(Path(L"a.txt")), L"01.07.2023");           // summer: next day
         EXPECT_EQ(FileModifiedText(Path(L"sub")), LocalDateTime({2021, 1, 2, 4, 4, 0}));
         EXPECT_EQ(FileOpenedText(Path(L"sub")), L"03.01.2021");
+    }
+}
+
+TEST_F(FileInfo, EntryTextsFollowEachMomentsOwnRules)
+{
+    // Moments on both sides of the summer-time switches (and a quarter hour apart elsewhere),
+    // in two passes: what is kept from one stamp must never show for another.
+    std::vector<FILETIME> moments;
+    for (const auto& [y, mo, d] : {std::tuple{2024, 3, 31}, std::tuple{2024, 10, 27}, std::tuple{2023, 1, 15}})
+        for (int minute = 0; minute < 150; minute += 7)
+            moments.push_back(Utc(y, mo, d, minute / 60, minute % 60, 59));
+    moments.push_back(Utc(2024, 3, 31, 0, 59, 59, 999));
+    moments.push_back(Utc(2024, 3, 31, 1, 0, 0));
+    moments.push_back(Utc(2024, 10, 27, 0, 59, 59, 999));
+    moments.push_back(Utc(2024, 10, 27, 1, 0, 0));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const FILETIME& t : moments) {
+            rtl::TSearchRec rec;
+            rec.CreationTime = rec.LastWriteTime = rec.LastAccessTime = t;
+            const Civil local = LocalOf(t);
+            SCOPED_TRACE(LocalDateTime(local));
+            EXPECT_EQ(EntryModifiedText(rec), LocalDateTime(local));
+            EXPECT_EQ(EntryCreatedText(rec), LocalDateTime(local));
+            EXPECT_EQ(EntryOpenedText(rec), LocalDate(local));
+        }
     }
 }
 

@@ -189,13 +189,14 @@ TEST_F(FileRowTest, FromASearchEntryOfAFileThatChangedOrVanished)
     EXPECT_EQ(row.SubItems[fsAttributes], letters);
     ExpectTimesOf(Path(L"a.txt"), row);
 
+    // Every text of the row is the walk's: the times too, though the file has gone since.
     ASSERT_TRUE(MakeSearchRow(dir_, b, row));
     EXPECT_EQ(row.Caption, L"b.txt");
     EXPECT_EQ(row.SubItems[fsSize], L"34");
     EXPECT_EQ(row.SubItems[fsAttributes], AttrLetters(static_cast<std::uint16_t>(b.Attr)));
-    EXPECT_EQ(row.SubItems[fsCreated], L"");
-    EXPECT_EQ(row.SubItems[fsModified], L"");
-    EXPECT_EQ(row.SubItems[fsOpened], L"");
+    EXPECT_EQ(row.SubItems[fsCreated], LocalDateTime(LocalOf(b.CreationTime)));
+    EXPECT_EQ(row.SubItems[fsModified], LocalDateTime(LocalOf(b.LastWriteTime)));
+    EXPECT_EQ(row.SubItems[fsOpened], LocalDate(LocalOf(b.LastAccessTime)));
     EXPECT_EQ(row.SubItems[fsFolder], dir_);
 }
 

@@ -27,14 +27,59 @@ bool LookUp(const std::wstring& fileName, rtl::TSearchRec& rec)
     return true;
 }
 
+std::int64_t TicksOf(const FILETIME& ft)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime);
+}
+
+// Many files share their quarter hour, their day and their minute: the system's answers for
+// those are kept (a file list shows thousands of stamps, and each answer costs microseconds).
+std::mutex stampMutex;
+
+// A zone's offset from UTC changes only at a whole quarter hour of UTC (every offset is a
+// multiple of a quarter hour, and the changes happen at whole local minutes on the quarter), so
+// one offset serves the whole quarter hour.
+constexpr std::int64_t kQuarterHour = 15LL * 60 * 10'000'000;
+struct TOffsetSlot {
+    std::int64_t Quarter = -1;
+    std::int64_t Offset = 0;
+};
+TOffsetSlot offsetCache[1024];
+
 // UTC as stamped into local calendar fields, by the zone's rules on that date.
 bool ToLocal(const FILETIME& utc, SYSTEMTIME& local)
 {
-    SYSTEMTIME st;
-    return FileTimeToSystemTime(&utc, &st) && SystemTimeToTzSpecificLocalTime(nullptr, &st, &local);
+    const std::int64_t ticks = TicksOf(utc);
+    if (ticks < 0)
+        return false;
+    const std::int64_t quarter = ticks / kQuarterHour;
+    TOffsetSlot& slot = offsetCache[quarter % std::size(offsetCache)];
+    bool known = false;
+    std::int64_t offset = 0;
+    {
+        std::lock_guard lock(stampMutex);
+        known = slot.Quarter == quarter;
+        offset = slot.Offset;
+    }
+    if (!known) {
+        SYSTEMTIME st;
+        FILETIME utcMs, localFt;
+        if (!FileTimeToSystemTime(&utc, &st) || !SystemTimeToTzSpecificLocalTime(nullptr, &st, &local) ||
+            !SystemTimeToFileTime(&st, &utcMs) || !SystemTimeToFileTime(&local, &localFt))
+            return false;
+        std::lock_guard lock(stampMutex);
+        slot.Quarter = quarter;
+        slot.Offset = TicksOf(localFt) - TicksOf(utcMs);
+        return true;
+    }
+    const std::int64_t localTicks = ticks + offset;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(localTicks);
+    ft.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(localTicks) >> 32);
+    return FileTimeToSystemTime(&ft, &local);
 }
 
-std::wstring DateText(const SYSTEMTIME& st)
+std::wstring FormatDate(const SYSTEMTIME& st)
 {
     const int size = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr,
                                      nullptr, 0, nullptr);
@@ -48,7 +93,7 @@ std::wstring DateText(const SYSTEMTIME& st)
 }
 
 // Hours and minutes in the locale's form; the seconds are dropped, never rounded in.
-std::wstring TimeText(const SYSTEMTIME& st)
+std::wstring FormatTime(const SYSTEMTIME& st)
 {
     const int size =
         GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, nullptr, 0);
@@ -61,13 +106,44 @@ std::wstring TimeText(const SYSTEMTIME& st)
     return text;
 }
 
+struct TTextSlot {
+    std::uint32_t Key = 0xFFFFFFFF;
+    std::wstring Text;
+};
+TTextSlot dateCache[1024];
+TTextSlot timeCache[1440];
+
+std::wstring Cached(TTextSlot& slot, std::uint32_t key, std::wstring (*format)(const SYSTEMTIME&),
+                    const SYSTEMTIME& st)
+{
+    {
+        std::lock_guard lock(stampMutex);
+        if (slot.Key == key)
+            return slot.Text;
+    }
+    std::wstring text = format(st);
+    std::lock_guard lock(stampMutex);
+    slot.Key = key;
+    slot.Text = text;
+    return text;
+}
+
+std::wstring DateText(const SYSTEMTIME& st)
+{
+    const std::uint32_t key = std::uint32_t(st.wYear) << 9 | std::uint32_t(st.wMonth) << 5 | st.wDay;
+    return Cached(dateCache[key % std::size(dateCache)], key, FormatDate, st);
+}
+
+std::wstring TimeText(const SYSTEMTIME& st)
+{
+    const std::uint32_t key = std::uint32_t(st.wHour) * 60 + st.wMinute;
+    return Cached(timeCache[key % std::size(timeCache)], key, FormatTime, st);
+}
+
 enum class Stamp { Created, Accessed, Written };
 
-std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
+std::wstring StampText(const rtl::TSearchRec& rec, Stamp stamp, bool withTime)
 {
-    rtl::TSearchRec rec;
-    if (!LookUp(fileName, rec))
-        return {};
     const FILETIME& ft = stamp == Stamp::Created    ? rec.CreationTime
                          : stamp == Stamp::Accessed ? rec.LastAccessTime
                                                     : rec.LastWriteTime;
@@ -78,6 +154,14 @@ std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
     if (withTime)
         text += L"  " + TimeText(local);
     return text;
+}
+
+std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
+{
+    rtl::TSearchRec rec;
+    if (!LookUp(fileName, rec))
+        return {};
+    return StampText(rec, stamp, withTime);
 }
 
 // What the shell's answer for a bare name depends on: its extension, as the text from the last
@@ -131,6 +215,26 @@ std::wstring FileModifiedText(const std::wstring& fileName)
 std::wstring FileOpenedText(const std::wstring& fileName)
 {
     return StampText(fileName, Stamp::Accessed, false);
+}
+
+bool FileEntry(const std::wstring& fileName, rtl::TSearchRec& entry)
+{
+    return LookUp(fileName, entry);
+}
+
+std::wstring EntryCreatedText(const rtl::TSearchRec& entry)
+{
+    return StampText(entry, Stamp::Created, true);
+}
+
+std::wstring EntryModifiedText(const rtl::TSearchRec& entry)
+{
+    return StampText(entry, Stamp::Written, true);
+}
+
+std::wstring EntryOpenedText(const rtl::TSearchRec& entry)
+{
+    return StampText(entry, Stamp::Accessed, false);
 }
 
 int FileIconIndex(const std::wstring& fileName, std::uint32_t attr)
