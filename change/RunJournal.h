@@ -57,7 +57,7 @@ private:
     bool Open();
     bool Write(const std::string& bytes);
 
-    const TJournalStore& FStore;
+    const TJournalStore FStore;
     TRunHeader FHeader;
     void* FHandle;
     unsigned FId = 0;

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "change/RunJournal.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -71,6 +72,7 @@ public:
     int FSortColumn = 0;
     bool FSortAscending = false;
     unsigned FClears = 0;  // times the list was cleared; a run ends when it changes
+    std::unique_ptr<change::TJournalWriter> FRunJournal;  // the active run's, so that it can be undone
 
     // --- start-up and shutdown ---
     void FormCreate(ui::TObject* Sender);

@@ -54,3 +54,7 @@ std::wstring FileTypeName(const std::wstring& fileName);
 // seconds made even. False, with the file untouched, for a year outside 1980..2099, a missing
 // file and a file that cannot be opened for writing (read-only, locked, no access).
 bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time);
+
+// The created or modified text (withTime) or the opened text of a stamp already read (100-ns
+// ticks since 1601, UTC), as the three functions above make them from a lookup.
+std::wstring FileTimeText(std::uint64_t utcTicks, bool withTime);

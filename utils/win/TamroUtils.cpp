@@ -198,3 +198,15 @@ bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDa
     CloseHandle(h);
     return ok;
 }
+
+std::wstring FileTimeText(std::uint64_t utcTicks, bool withTime)
+{
+    const FILETIME ft{static_cast<DWORD>(utcTicks), static_cast<DWORD>(utcTicks >> 32)};
+    SYSTEMTIME local;
+    if (!ToLocal(ft, local))
+        return {};
+    std::wstring text = DateText(local);
+    if (withTime)
+        text += L"  " + TimeText(local);
+    return text;
+}
