@@ -1,6 +1,6 @@
-// The change run over ten thousand files, beside a floor that makes the same Win32 calls per
-// file in a plain loop: the existence test, setting the times, setting the attributes and
-// reading back what the row shows.
+// The change run over ten thousand files, journal on, beside a floor that makes the same Win32
+// calls per file in a plain loop: the existence test, setting the times, setting the attributes
+// and one re-read of the entry for what the row shows.
 //   bench_run [files]
 #include <windows.h>
 #include <commctrl.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "change/Change.h"
 #include "main/FileRows.h"
 #include "main/Main.h"
 #include "rtl/SysUtils.h"
@@ -75,17 +76,13 @@ double Floor(const std::vector<std::wstring>& paths, std::uint32_t attr) {
             SetFileTime(h, &stamp, &stamp, &stamp);
             CloseHandle(h);
         }
-        // The three texts, each from a lookup of its own.
-        for (int k = 0; k < 3; ++k) {
-            WIN32_FIND_DATAW fd;
-            HANDLE f = FindFirstFileW(path.c_str(), &fd);
-            if (f == INVALID_HANDLE_VALUE) continue;
-            FindClose(f);
-            const FILETIME& ft = k == 0 ? fd.ftCreationTime : k == 1 ? fd.ftLastWriteTime : fd.ftLastAccessTime;
-            sink += StampText(ft, k < 2).size();
-        }
         SetFileAttributesW(path.c_str(), attr);
-        sink += AttrLetters(std::uint16_t(GetFileAttributesW(path.c_str()))).size();
+        // The row's texts from one re-read of the entry.
+        WIN32_FILE_ATTRIBUTE_DATA d;
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &d)) continue;
+        sink += StampText(d.ftCreationTime, true).size() + StampText(d.ftLastWriteTime, true).size() +
+                StampText(d.ftLastAccessTime, false).size();
+        sink += AttrLetters(std::uint16_t(d.dwFileAttributes)).size();
     }
     double t = Now() - t0;
     if (sink == 1) std::printf(" ");
@@ -130,11 +127,13 @@ int main(int argc, char** argv) {
     // message processing alone.
     double t0 = Now();
     for (const std::wstring& path : paths) {
-        if (!rtl::FileExists(path)) continue;
-        SetFileDateTime(path, rtl::EncodeDate(2021, 7, 15), rtl::EncodeTime(10, 20, 30, 0));
-        size_t n = FileCreatedText(path).size() + FileModifiedText(path).size() + FileOpenedText(path).size();
-        rtl::FileSetAttr(path, FILE_ATTRIBUTE_ARCHIVE);
-        n += AttrLetters(std::uint16_t(rtl::FileGetAttr(path))).size();
+        change::TFileState now;
+        bool read = false;
+        if (!change::ChangeWindowFile(nullptr, path, {true, rtl::EncodeDate(2021, 7, 15), rtl::EncodeTime(10, 20, 30, 0),
+                                                      true, FILE_ATTRIBUTE_ARCHIVE}, now, read))
+            continue;
+        size_t n = FileTimeText(now.Created, true).size() + FileTimeText(now.Written, true).size() +
+                   FileTimeText(now.Accessed, false).size() + AttrLetters(std::uint16_t(now.Attr)).size();
         if (n == 1) std::printf(" ");
     }
     double calls = Now() - t0;
@@ -166,11 +165,11 @@ int main(int argc, char** argv) {
     double reads = Now() - t0;
     std::printf("  per file: progress bar %.1f us, row texts %.1f us, options %.1f us, pickers %.1f us\n",
                 bar * 1e6 / files, rows * 1e6 / files, checks * 1e6 / files, reads * 1e6 / files);
-    std::printf("  the program's file functions alone: %.1f us per file\n", calls * 1e6 / files);
+    std::printf("  the program's file work alone (no journal, no window): %.1f us per file\n", calls * 1e6 / files);
     std::printf("  message processing alone: %.1f us per file\n", pump * 1e6 / files);
     std::printf("change run over %d files: %.1f us per file\n", files, run * 1e6 / files);
-    std::printf("floor (the same Win32 calls in a plain loop): %.1f us per file\n", floor * 1e6 / files);
-    std::printf("ratio run / floor: %.2f (target: at most 1.5)\n", run / floor);
+    std::printf("floor (the same Win32 calls in a plain loop, one re-read): %.1f us per file\n", floor * 1e6 / files);
+    std::printf("ratio run / floor: %.2f (target: at most 1.2)\n", run / floor);
     std::fflush(stdout);
     ui::Application->DestroyForms();
     OleUninitialize();
