@@ -296,12 +296,18 @@ TEST_F(Tamroc, RecursiveSetWalksTheTree)
     MakeFile(Path(L"t\\empty.txt"), 0);
     MakeFile(Path(L"t\\sub\\a.txt"), 1);
     MakeFile(Path(L"t\\sub\\deeper\\b.txt"), 2);
+    const std::wstring longDir = L"t\\" + std::wstring(200, L'd');
+    MakeDir(Path(longDir));
+    const std::wstring longFile = Path(longDir + L"\\" + std::wstring(150, L'f') + L".txt");   // past MAX_PATH
+    MakeFile(longFile, 1);
+    const Full longBefore = FullState(longFile);
     const Full folder = FullState(Path(L"t\\sub"));
     const Result r = Run({L"set", L"-r", L"--time", L"2021-07-15 10:20Z", L"--attrib", L"+R", Path(L"t")});
     EXPECT_EQ(r.exit, 0) << testing::PrintToString(r.out.AllErr());
-    EXPECT_EQ(r.out.OutLines.back(), L"3 changed, 0 unchanged, 0 failed, 0 stored differently");
+    EXPECT_EQ(r.out.OutLines.back(), L"4 changed, 0 unchanged, 0 failed, 0 stored differently");
     const std::int64_t want = Ticks(Utc(2021, 7, 15, 10, 20, 0));
-    for (const wchar_t* name : {L"t\\empty.txt", L"t\\sub\\a.txt", L"t\\sub\\deeper\\b.txt"})
+    for (const std::wstring& name : {std::wstring(L"t\\empty.txt"), std::wstring(L"t\\sub\\a.txt"),
+                                    std::wstring(L"t\\sub\\deeper\\b.txt"), longDir + L"\\" + std::wstring(150, L'f') + L".txt"})
         EXPECT_EQ(FullState(Path(name)), (Full{want, want, want, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE}))
             << testing::PrintToString(name);
     EXPECT_EQ(FullState(Path(L"t\\sub")).attr, folder.attr);
@@ -309,8 +315,10 @@ TEST_F(Tamroc, RecursiveSetWalksTheTree)
     // Setting it again changes nothing, and leaves a journal of nothing.
     const std::size_t runs = store_->Ids().size();
     const Result again = Run({L"set", L"-r", L"--time", L"2021-07-15 10:20Z", L"--attrib", L"+R", Path(L"t")});
-    EXPECT_EQ(again.out.OutLines.back(), L"0 changed, 3 unchanged, 0 failed, 0 stored differently");
+    EXPECT_EQ(again.out.OutLines.back(), L"0 changed, 4 unchanged, 0 failed, 0 stored differently");
     EXPECT_EQ(store_->Ids().size(), runs);
+    EXPECT_EQ(Run({L"undo"}).exit, 0);
+    EXPECT_EQ(FullState(longFile), longBefore);
 }
 
 // What the system accepts but does not keep is caught by the read-back.
