@@ -51,7 +51,8 @@ std::wstring DefaultJournalFolder()
     }
     if (!base.empty() && base.back() == L'\\')
         base.pop_back();
-    return base + L"\\Tamro\\runs";
+    // No per-user folder: no journal, rather than one in the current drive's root.
+    return base.empty() ? std::wstring() : base + L"\\Tamro\\runs";
 }
 
 TJournalStore::TJournalStore(std::wstring folder) : FFolder(std::move(folder)) {}
@@ -132,8 +133,8 @@ bool TJournalWriter::Open()
         return true;
     if (FError != 0 || FFinished)
         return false;
-    if (!MakeFolders(FStore.Folder())) {
-        FError = GetLastError();
+    if (FStore.Folder().empty() || !MakeFolders(FStore.Folder())) {
+        FError = FStore.Folder().empty() ? ERROR_PATH_NOT_FOUND : GetLastError();
         return false;
     }
     std::vector<unsigned> ids = FStore.Ids();

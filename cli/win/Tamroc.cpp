@@ -316,12 +316,12 @@ private:
             FOut.Err(path + L": stored differently: " + Differences(target, r.After));
             break;
         case change::TOutcome::Failed:
+            ++FTally.Failed;
             if (r.JournalFailed) {
                 // Without its record a change could not be undone: nothing more is touched.
                 JournalFailed();
                 FStopped = true;
             } else {
-                ++FTally.Failed;
                 FOut.Err(Reason(path, r.Error));
             }
             break;
@@ -455,13 +455,13 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
             break;
         }
         case change::TUndoOutcome::Failed:
+            ++tally.Failed;
             if (r.JournalFailed) {
                 out.Err(L"tamroc: cannot write the journal in " + store.Folder() + L": " +
                         change::SystemReason(journal.Error()) + L"; no further file was touched");
                 journalFailed = true;
                 return false;
             }
-            ++tally.Failed;
             out.Err(Reason(path, r.Error));
             break;
         }

@@ -287,6 +287,23 @@ TEST_F(Tamroc, BadCommandLineTouchesNothing)
     EXPECT_TRUE(store_->Ids().empty());
 }
 
+// Without its record a change could not be undone: no file is touched then.
+TEST_F(Tamroc, JournalRefusedTouchesNothing)
+{
+    const std::wstring a = File(L"a.txt"), b = File(L"b.txt");
+    const Full a0 = FullState(a);
+    MakeFile(Path(L"blocked"));
+    const change::TJournalStore blocked(Path(L"blocked\\runs"));
+    tamroc::TCapture out;
+    EXPECT_EQ(tamroc::RunTamroc({L"set", L"--time", L"2021-07-15 10:20", a, b}, out, blocked), 1);
+    EXPECT_EQ(FullState(a), a0);
+    EXPECT_EQ(FullState(b), a0);
+    ASSERT_EQ(out.ErrLines.size(), 1u);
+    EXPECT_TRUE(out.ErrLines[0].starts_with(L"tamroc: cannot write the journal in " + Path(L"blocked\\runs") + L": "))
+        << out.ErrLines[0];
+    EXPECT_EQ(out.OutLines.back(), L"0 changed, 0 unchanged, 1 failed, 0 stored differently");
+}
+
 // Every file below, empty ones too; the folders themselves are left alone.
 TEST_F(Tamroc, RecursiveSetWalksTheTree)
 {
