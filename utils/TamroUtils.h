@@ -58,3 +58,7 @@ bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDa
 // The created or modified text (withTime) or the opened text of a stamp already read (100-ns
 // ticks since 1601, UTC), as the three functions above make them from a lookup.
 std::wstring FileTimeText(std::uint64_t utcTicks, bool withTime);
+
+// SetFileDateTime for a caller that has just found `fileName` to be a file: the same, without
+// looking it up once more.
+bool SetExistingFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time);

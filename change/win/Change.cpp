@@ -139,8 +139,9 @@ bool ChangeWindowFile(TJournalWriter* journal, const std::wstring& path, const T
         return false;
     if (journal)
         journal->Before(path, before);
+    // The read above has found a file: SetFileDateTime's own lookup is not made again.
     if (step.SetTimes)
-        SetFileDateTime(path, step.Date, step.Time);
+        SetExistingFileDateTime(path, step.Date, step.Time);
     if (step.SetAttr)
         rtl::FileSetAttr(path, step.Attr);
     read = ReadState(path, now);

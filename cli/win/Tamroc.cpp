@@ -169,9 +169,14 @@ void DryRunLines(TOutput& out, const std::wstring& path, const TFileState& now, 
                   {L"  modified  ", now.Written, target.Written},
                   {L"  accessed  ", now.Accessed, target.Accessed}};
     for (const auto& s : stamps)
-        out.Out(s.name + LocalText(s.n) + (s.n == s.t ? L"  (kept)" : L"  ->  " + LocalText(s.t)));
+    {
+        // One zone shown when both moments have the same offset, so that a line fits 80 columns.
+        const std::wstring n = LocalText(s.n), t = LocalText(s.t);
+        const bool oneZone = n.size() > 7 && t.size() > 7 && n.substr(n.size() - 7) == t.substr(t.size() - 7);
+        out.Out(s.name + (s.n == s.t ? n + L"  (kept)" : (oneZone ? n.substr(0, n.size() - 7) : n) + L" -> " + t));
+    }
     const bool same = (now.Attr & change::SettableAttr) == (target.Attr & change::SettableAttr);
-    out.Out(L"  attributes " + Letters(now.Attr) + (same ? L"  (kept)" : L"  ->  " + Letters(target.Attr)));
+    out.Out(L"  attributes " + Letters(now.Attr) + (same ? L"  (kept)" : L" -> " + Letters(target.Attr)));
 }
 
 // ---- set --------------------------------------------------------------------------------------
@@ -365,11 +370,11 @@ int Show(const TOptions& o, TOutput& out)
         const struct {
             const wchar_t* name;
             const FILETIME& ft;
-        } stamps[] = {{L"  created    ", d.ftCreationTime},
-                      {L"  modified   ", d.ftLastWriteTime},
-                      {L"  accessed   ", d.ftLastAccessTime}};
+        } stamps[] = {{L"  created   ", d.ftCreationTime},
+                      {L"  modified  ", d.ftLastWriteTime},
+                      {L"  accessed  ", d.ftLastAccessTime}};
         for (const auto& s : stamps)
-            out.Out(s.name + LocalText(Ticks(s.ft)) + L"   " + UtcText(Ticks(s.ft)));
+            out.Out(s.name + LocalText(Ticks(s.ft)) + L"  " + UtcText(Ticks(s.ft)));
         out.Out(L"  attributes " + Letters(d.dwFileAttributes) +
                 (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? L" (folder)" : L""));
     }
@@ -386,7 +391,7 @@ int Runs(TOutput& out, const change::TJournalStore& store)
         out.Out(L"no runs recorded");
         return 0;
     }
-    out.Out(L"    ID  started                      where         files  finished");
+    out.Out(L"    ID  started              where         files  finished");
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         change::TRunJournal run;
         const std::wstring head = Padded(std::to_wstring(*it), 6, true) + L"  ";
@@ -395,7 +400,7 @@ int Runs(TOutput& out, const change::TJournalStore& store)
             continue;
         }
         std::wstring text =
-            head + Padded(LocalText(run.Header.StartUtc).substr(0, 19), 27, false) + L"  " +
+            head + Padded(LocalText(run.Header.StartUtc).substr(0, 19), 19, false) + L"  " +
             Padded(run.Header.Source == change::TRunSource::Window ? L"window" : L"command line", 12, false) +
             L" " + Padded(Count(run.Files.size()), 6, true) + L"  " + (run.Finished ? L"yes" : L"no");
         if (run.Header.UndoOf != 0)

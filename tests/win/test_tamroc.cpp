@@ -129,9 +129,9 @@ TEST_F(Tamroc, ShowsWhatSetWrote)
     const std::wstring utc = CurrentZone() == Zone::Kolkata ? L"04:50:30.5000000" : L"08:20:30.5000000";
     const std::vector<std::wstring> expected = {
         f,
-        L"  created    2021-07-15 10:20:30.5000000 " + offset + L"   2021-07-15 " + utc + L" UTC",
-        L"  modified   2021-07-15 10:20:30.5000000 " + offset + L"   2021-07-15 " + utc + L" UTC",
-        L"  accessed   2021-07-15 10:20:30.5000000 " + offset + L"   2021-07-15 " + utc + L" UTC",
+        L"  created   2021-07-15 10:20:30.5000000 " + offset + L"  2021-07-15 " + utc + L" UTC",
+        L"  modified  2021-07-15 10:20:30.5000000 " + offset + L"  2021-07-15 " + utc + L" UTC",
+        L"  accessed  2021-07-15 10:20:30.5000000 " + offset + L"  2021-07-15 " + utc + L" UTC",
         L"  attributes RA",
     };
     EXPECT_EQ(r.out.OutLines, expected);
@@ -152,8 +152,8 @@ TEST_F(Tamroc, DryRunChangesNothing)
     EXPECT_TRUE(store_->Ids().empty()) << "a dry run keeps no journal";
     ASSERT_EQ(r.out.OutLines.size(), 6u) << testing::PrintToString(r.out.AllOut());
     EXPECT_EQ(r.out.OutLines[0], f);
-    EXPECT_NE(r.out.OutLines[2].find(L"  ->  2021-07-15 10:20:00.0000000"), std::wstring::npos) << r.out.OutLines[2];
-    EXPECT_EQ(r.out.OutLines[4], L"  attributes HA  ->  RA");
+    EXPECT_NE(r.out.OutLines[2].find(L" -> 2021-07-15 10:20:00.0000000 +"), std::wstring::npos) << r.out.OutLines[2];
+    EXPECT_EQ(r.out.OutLines[4], L"  attributes HA -> RA");
     EXPECT_EQ(r.out.OutLines[5], L"dry run: 1 to change, 0 unchanged, 0 failed; nothing was changed");
 }
 

@@ -174,8 +174,11 @@ std::wstring FileTypeName(const std::wstring& fileName)
 
 bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time)
 {
-    if (!rtl::FileExists(fileName))
-        return false;
+    return rtl::FileExists(fileName) && SetExistingFileDateTime(fileName, date, time);
+}
+
+bool SetExistingFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time)
+{
     // Outside the packed range there is no moment to set.
     const std::uint32_t packed = DateTimeToDosTime(date, time);
     if (packed == 0)
