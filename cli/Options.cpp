@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 #include "rtl/Utf8.h"
 
 namespace tamroc {
@@ -70,7 +72,21 @@ TParsed ParseCommandLine(const std::vector<std::wstring>& args)
     words.reserve(args.size());
     for (const std::wstring& a : args)
         words.push_back(rtl::ToUtf8(a));
-    std::vector<std::string> reversed(words.rbegin(), words.rend());   // CLI11 pops from the back
+    // A value may look like a flag ("--attrib -r", "--shift -1h"): it is bound to its option here,
+    // so that CLI11 cannot take it for one.
+    static const char* const valued[] = {"--time", "--created", "--modified", "--accessed",
+                                         "--like", "--shift", "--attrib"};
+    std::vector<std::string> bound;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool takesValue = std::find(std::begin(valued), std::end(valued), words[i]) != std::end(valued);
+        if (takesValue && i + 1 < words.size()) {
+            bound.push_back(words[i] + "=" + words[i + 1]);
+            ++i;
+        } else {
+            bound.push_back(words[i]);
+        }
+    }
+    std::vector<std::string> reversed(bound.rbegin(), bound.rend());   // CLI11 pops from the back
 
     try {
         // CLI11 would only say that a command is missing.

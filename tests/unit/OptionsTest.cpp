@@ -148,6 +148,16 @@ TEST(Options, Commands)
     ASSERT_EQ(p.Exit, -1) << p.Text;
     EXPECT_EQ(p.Options.Shift, -86400 * TicksPerSecond);
 
+    // Values that look like the flags -r, -h and -v.
+    p = Parse({L"set", L"--attrib", L"-r", L"--attrib=+R", L"a"});
+    EXPECT_EQ(p.Exit, 2) << "one --attrib only";
+    p = Parse({L"set", L"--attrib", L"-h", L"-r", L"--like", L"-v", L"a"});
+    ASSERT_EQ(p.Exit, -1) << p.Text;
+    EXPECT_EQ(p.Options.AttrClear, 0x02u);
+    EXPECT_TRUE(p.Options.Recursive);
+    EXPECT_FALSE(p.Options.Verbose);
+    EXPECT_EQ(p.Options.Like, std::wstring(L"-v"));
+
     p = Parse({L"show", L"a", L"b"});
     ASSERT_EQ(p.Exit, -1) << p.Text;
     EXPECT_EQ(p.Options.Command, TCommand::Show);
