@@ -51,7 +51,8 @@ TParsed ParseCommandLine(const std::vector<std::wstring>& args)
     CLI::Option* oLike = set->add_option("--like", like, "Copy the three stamps of the file REF")->type_name("REF");
     set->add_option("--shift", shift, "Move each file's own stamps: \u00B1[Nd][Nh][Nm][Ns]")->type_name("SHIFT");
     set->add_option("--attrib", attrib, "Attributes as attrib writes them: +R -H +S -A")->type_name("+R-H...");
-    set->add_flag("-r,--recursive", o.Recursive, "Every file below the folders given");
+    set->add_flag("-r,--recursive", o.Recursive,
+                 "Every file below the folders given, empty ones too (hidden and system folders are not entered)");
     set->add_flag("-n,--dry-run", o.DryRun, "Show what would be written; change nothing");
     set->add_flag("-v,--verbose", o.Verbose, "List every file changed");
     set->add_option("PATH", setPaths, "Files, and folders with -r")->required();
