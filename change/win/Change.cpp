@@ -93,10 +93,10 @@ std::uint32_t WriteState(const std::wstring& path, const TFileState& now, const 
     if (!attrs)
         return 0;
     const std::uint32_t attr = target.Attr & SettableAttr;
-    // Wine keeps hidden and system where a read-only file refuses writes: those go first.
+    // Wine keeps hidden and system where a read-only file refuses writes: they are written while
+    // the file is writable, and the read-only bit after them.
     constexpr std::uint32_t kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    if ((attr & FILE_ATTRIBUTE_READONLY) && !(now.Attr & FILE_ATTRIBUTE_READONLY) &&
-        (attr & kept) != (now.Attr & kept))
+    if ((attr & FILE_ATTRIBUTE_READONLY) && (attr & kept) != (now.Attr & kept))
         SetFileAttributesW(apiPath.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
     if (!SetFileAttributesW(apiPath.c_str(), attr))
         return GetLastError();
