@@ -1,6 +1,6 @@
-// The change run over ten thousand files, beside a floor that makes the same Win32 calls per
-// file in a plain loop: the existence test, setting the times, setting the attributes and
-// reading back what the row shows.
+// The change run over ten thousand files, journal on, beside a floor that makes the same Win32
+// calls per file in a plain loop: the existence test, setting the times, setting the attributes
+// and one re-read of the entry for what the row shows.
 //   bench_run [files]
 #include <windows.h>
 #include <commctrl.h>
@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "change/Change.h"
 #include "main/FileRows.h"
 #include "main/Main.h"
 #include "rtl/SysUtils.h"
@@ -75,17 +77,13 @@ double Floor(const std::vector<std::wstring>& paths, std::uint32_t attr) {
             SetFileTime(h, &stamp, &stamp, &stamp);
             CloseHandle(h);
         }
-        // The three texts, each from a lookup of its own.
-        for (int k = 0; k < 3; ++k) {
-            WIN32_FIND_DATAW fd;
-            HANDLE f = FindFirstFileW(path.c_str(), &fd);
-            if (f == INVALID_HANDLE_VALUE) continue;
-            FindClose(f);
-            const FILETIME& ft = k == 0 ? fd.ftCreationTime : k == 1 ? fd.ftLastWriteTime : fd.ftLastAccessTime;
-            sink += StampText(ft, k < 2).size();
-        }
         SetFileAttributesW(path.c_str(), attr);
-        sink += AttrLetters(std::uint16_t(GetFileAttributesW(path.c_str()))).size();
+        // The row's texts from one re-read of the entry.
+        WIN32_FILE_ATTRIBUTE_DATA d;
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &d)) continue;
+        sink += StampText(d.ftCreationTime, true).size() + StampText(d.ftLastWriteTime, true).size() +
+                StampText(d.ftLastAccessTime, false).size();
+        sink += AttrLetters(std::uint16_t(d.dwFileAttributes)).size();
     }
     double t = Now() - t0;
     if (sink == 1) std::printf(" ");
@@ -117,30 +115,49 @@ int main(int argc, char** argv) {
     SendMessageW(form->rbSetAttr->Handle(), BM_CLICK, 0, 0);
     ui::Application->ProcessMessages();
 
+    // The file work alone through the program's functions, with and without the journal.
+    const auto fileWork = [&](bool journal) {
+        std::unique_ptr<change::TJournalWriter> writer;
+        if (journal) writer = std::make_unique<change::TJournalWriter>(change::TJournalStore(), change::TRunSource::Window);
+        double t0 = Now();
+        for (const std::wstring& path : paths) {
+            change::TFileState now;
+            bool read = false;
+            if (!change::ChangeWindowFile(writer.get(), path,
+                                          {true, rtl::EncodeDate(2021, 7, 15), rtl::EncodeTime(10, 20, 30, 0), true,
+                                           FILE_ATTRIBUTE_ARCHIVE},
+                                          now, read))
+                continue;
+            size_t n = FileTimeText(now.Created, true).size() + FileTimeText(now.Written, true).size() +
+                       FileTimeText(now.Accessed, false).size() + AttrLetters(std::uint16_t(now.Attr)).size();
+            if (n == 1) std::printf(" ");
+        }
+        writer.reset();
+        return Now() - t0;
+    };
     // Warm the file cache, then take the best of a few turns for each side.
     Floor(paths, FILE_ATTRIBUTE_ARCHIVE);
-    double floor = 1e9, run = 1e9;
+    double floor = 1e9, run = 1e9, calls = 1e9, journaled = 1e9;
     for (int turn = 0; turn < 3; ++turn) {
         floor = std::min(floor, Floor(paths, FILE_ATTRIBUTE_ARCHIVE));
         double t0 = Now();
         SendMessageW(form->btnStartStop->Handle(), BM_CLICK, 0, 0);
         run = std::min(run, Now() - t0);
+        calls = std::min(calls, fileWork(false));
+        journaled = std::min(journaled, fileWork(true));
     }
-    // Where the time goes: the file work alone through the program's functions, and the
-    // message processing alone.
-    double t0 = Now();
-    for (const std::wstring& path : paths) {
-        if (!rtl::FileExists(path)) continue;
-        SetFileDateTime(path, rtl::EncodeDate(2021, 7, 15), rtl::EncodeTime(10, 20, 30, 0));
-        size_t n = FileCreatedText(path).size() + FileModifiedText(path).size() + FileOpenedText(path).size();
-        rtl::FileSetAttr(path, FILE_ATTRIBUTE_ARCHIVE);
-        n += AttrLetters(std::uint16_t(rtl::FileGetAttr(path))).size();
-        if (n == 1) std::printf(" ");
-    }
-    double calls = Now() - t0;
+    double t0;
     t0 = Now();
     for (int i = 0; i < files; ++i) ui::Application->ProcessMessages();
     double pump = Now() - t0;
+    // The same with the clip playing, as it does during a run.
+    form->Animate1->SetVisible(true);
+    form->Animate1->SetActive(true);
+    t0 = Now();
+    for (int i = 0; i < files; ++i) ui::Application->ProcessMessages();
+    double pumpPlaying = Now() - t0;
+    form->Animate1->SetActive(false);
+    form->Animate1->SetVisible(false);
     form->PB->SetMax(files - 1);
     t0 = Now();
     for (int i = 0; i < files; ++i) form->PB->SetPosition(i);
@@ -166,11 +183,13 @@ int main(int argc, char** argv) {
     double reads = Now() - t0;
     std::printf("  per file: progress bar %.1f us, row texts %.1f us, options %.1f us, pickers %.1f us\n",
                 bar * 1e6 / files, rows * 1e6 / files, checks * 1e6 / files, reads * 1e6 / files);
-    std::printf("  the program's file functions alone: %.1f us per file\n", calls * 1e6 / files);
-    std::printf("  message processing alone: %.1f us per file\n", pump * 1e6 / files);
+    std::printf("  the program's file work alone (no window): %.1f us per file, with the journal %.1f us\n",
+                calls * 1e6 / files, journaled * 1e6 / files);
+    std::printf("  message processing alone: %.1f us per file, with the clip playing %.1f us\n", pump * 1e6 / files,
+                pumpPlaying * 1e6 / files);
     std::printf("change run over %d files: %.1f us per file\n", files, run * 1e6 / files);
-    std::printf("floor (the same Win32 calls in a plain loop): %.1f us per file\n", floor * 1e6 / files);
-    std::printf("ratio run / floor: %.2f (target: at most 1.5)\n", run / floor);
+    std::printf("floor (the same Win32 calls in a plain loop, one re-read): %.1f us per file\n", floor * 1e6 / files);
+    std::printf("ratio run / floor: %.2f (target: at most 1.2)\n", run / floor);
     std::fflush(stdout);
     ui::Application->DestroyForms();
     OleUninitialize();

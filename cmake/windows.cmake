@@ -41,6 +41,18 @@ set_target_properties(Tamro PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_D
 add_custom_command(TARGET Tamro POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/Tamro.html ${CMAKE_BINARY_DIR}/bin/Tamro.html)
 
+# The change core's Windows half, shared by the window's run and tamroc.
+file(GLOB TAMRO_CHANGEW_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/change/win/*.cpp)
+target_sources(tamro_win PRIVATE ${TAMRO_CHANGEW_SRC})
+
+# tamroc.exe, the console companion, beside Tamro.exe.
+add_library(tamroc_win STATIC cli/win/Tamroc.cpp cli/win/Output.cpp)
+target_link_libraries(tamroc_win PUBLIC tamroc_options tamro_win)
+add_executable(tamroc cli/win/main.cpp)
+target_link_libraries(tamroc PRIVATE tamroc_win)
+target_link_options(tamroc PRIVATE -municode)
+set_target_properties(tamroc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
 # Wine runs of the tests: a private prefix under this tree, set up once and ended afterwards.
 set(TAMRO_WINE ${CMAKE_SOURCE_DIR}/scripts/wine-test.sh)
 set(TAMRO_WINEPREFIX ${CMAKE_BINARY_DIR}/wine/prefix)

@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "change/RunJournal.h"
 #include "rtl/IniFiles.h"
 #include "ui/ComCtrls.h"
 #include "ui/Dialogs.h"
@@ -78,6 +79,7 @@ public:
     std::unique_ptr<rtl::TCustomIniFile> FIniFile;  // the settings file, from start to exit
     // The settings file's path; when empty, the program's own path with ".ini".
     static std::wstring IniFileName;
+    std::unique_ptr<change::TJournalWriter> FRunJournal;  // the active run's, so that it can be undone
 
     // --- start-up and shutdown ---
     void FormCreate(ui::TObject* Sender);

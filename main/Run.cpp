@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include "change/Change.h"
 #include "main/FileRows.h"
 #include "rtl/SysUtils.h"
 #include "texts/MsgStr.h"
@@ -24,6 +25,7 @@ void TMainForm::ResetRun() {
     PB->SetPosition(0);
     Animate1->SetActive(false);
     Animate1->SetVisible(false);
+    FRunJournal.reset();  // the end mark
     FIdle = true;
     btnStartStop->SetCaption(MsgStr::LoadStr(MsgStr::sStart));
 }
@@ -44,6 +46,8 @@ void TMainForm::btnStartStopClick(TObject*) {
     PB->SetMax(lvFiles->Items.Count() - 1);
     Animate1->SetVisible(true);
     Animate1->SetActive(true);
+    // Recorded silently: when the journal cannot be written the run goes on as before.
+    FRunJournal = std::make_unique<change::TJournalWriter>(change::TJournalStore(), change::TRunSource::Window);
 
     struct ResetOnError {
         TMainForm* form;
@@ -68,19 +72,19 @@ void TMainForm::btnStartStopClick(TObject*) {
         ui::TListItem* row = rows[size_t(i)];
         if (removed.Gone(row)) continue;
         std::wstring path = IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
-        if (!rtl::FileExists(path)) continue;
-        if (rbSetSelectedDate->Checked()) {
-            SetFileDateTime(path, dtpDate->Date(), dtpTime->Time());
-            row->SubItems[fsCreated] = FileCreatedText(path);
-            row->SubItems[fsModified] = FileModifiedText(path);
-            row->SubItems[fsOpened] = FileOpenedText(path);
+        // Recorded, changed and read back once; the row's texts come from that one read.
+        const bool setDate = rbSetSelectedDate->Checked(), setAttr = rbSetAttr->Checked();
+        change::TFileState now;
+        bool read = false;
+        if (!change::ChangeWindowFile(FRunJournal.get(), path, {setDate, dtpDate->Date(), dtpTime->Time(), setAttr, attr},
+                                      now, read))
+            continue;
+        if (setDate) {
+            row->SubItems[fsCreated] = read ? FileTimeText(now.Created, true) : std::wstring();
+            row->SubItems[fsModified] = read ? FileTimeText(now.Written, true) : std::wstring();
+            row->SubItems[fsOpened] = read ? FileTimeText(now.Accessed, false) : std::wstring();
         }
-        if (rbSetAttr->Checked()) {
-            rtl::FileSetAttr(path, attr);
-            std::uint32_t now = rtl::FileGetAttr(path);
-            row->SubItems[fsAttributes] =
-                now == INVALID_FILE_ATTRIBUTES ? std::wstring() : AttrLetters(std::uint16_t(now));
-        }
+        if (setAttr) row->SubItems[fsAttributes] = read ? AttrLetters(std::uint16_t(now.Attr)) : std::wstring();
         PB->SetPosition(i);
     }
     ResetRun();

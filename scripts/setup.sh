@@ -5,7 +5,7 @@ set -euo pipefail
 
 pkgs=(cmake g++ make
       g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-      googletest
+      googletest libcli11-dev
       wine wine64 wine32:i386
       xvfb xauth imagemagick locales python3 x11-utils)
 

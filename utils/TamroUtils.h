@@ -65,3 +65,11 @@ bool FileEntry(const std::wstring& fileName, rtl::TSearchRec& entry);
 std::wstring EntryCreatedText(const rtl::TSearchRec& entry);
 std::wstring EntryModifiedText(const rtl::TSearchRec& entry);
 std::wstring EntryOpenedText(const rtl::TSearchRec& entry);
+
+// The created or modified text (withTime) or the opened text of a stamp already read (100-ns
+// ticks since 1601, UTC), as the three functions above make them from a lookup.
+std::wstring FileTimeText(std::uint64_t utcTicks, bool withTime);
+
+// SetFileDateTime for a caller that has just found `fileName` to be a file: the same, without
+// looking it up once more.
+bool SetExistingFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time);

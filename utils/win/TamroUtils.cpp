@@ -278,8 +278,11 @@ std::wstring FileTypeName(const std::wstring& fileName)
 
 bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time)
 {
-    if (!rtl::FileExists(fileName))
-        return false;
+    return rtl::FileExists(fileName) && SetExistingFileDateTime(fileName, date, time);
+}
+
+bool SetExistingFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDateTime time)
+{
     // Outside the packed range there is no moment to set.
     const std::uint32_t packed = DateTimeToDosTime(date, time);
     if (packed == 0)
@@ -301,4 +304,16 @@ bool SetFileDateTime(const std::wstring& fileName, rtl::TDateTime date, rtl::TDa
     const bool ok = SetFileTime(h, &utcFt, &utcFt, &utcFt) != FALSE;
     CloseHandle(h);
     return ok;
+}
+
+std::wstring FileTimeText(std::uint64_t utcTicks, bool withTime)
+{
+    const FILETIME ft{static_cast<DWORD>(utcTicks), static_cast<DWORD>(utcTicks >> 32)};
+    SYSTEMTIME local;
+    if (!ToLocal(ft, local))
+        return {};
+    std::wstring text = DateText(local);
+    if (withTime)
+        text += L"  " + TimeText(local);
+    return text;
 }
