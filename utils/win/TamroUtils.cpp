@@ -147,13 +147,7 @@ std::wstring StampText(const rtl::TSearchRec& rec, Stamp stamp, bool withTime)
     const FILETIME& ft = stamp == Stamp::Created    ? rec.CreationTime
                          : stamp == Stamp::Accessed ? rec.LastAccessTime
                                                     : rec.LastWriteTime;
-    SYSTEMTIME local;
-    if (!ToLocal(ft, local))
-        return {};
-    std::wstring text = DateText(local);
-    if (withTime)
-        text += L"  " + TimeText(local);
-    return text;
+    return FileTimeText(static_cast<std::uint64_t>(TicksOf(ft)), withTime);
 }
 
 std::wstring StampText(const std::wstring& fileName, Stamp stamp, bool withTime)
