@@ -160,6 +160,47 @@ TEST_F(AddFolderTest, ASecondFolderDuringASearchReplacesIt) {
     for (int row = rows - 2; row < rows; ++row) EXPECT_EQ(Text(row, 7), small.Path());
 }
 
+TEST_F(AddFolderTest, RemovingAndSortingWhileASearchAddsRows) {
+    LinkFarm big;
+    auto choose = [&](ui::TMenuItem* item) {
+        SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
+        gui::Drain();
+    };
+    auto select = [&](int row) {
+        form->lvFiles->SetSelected(form->lvFiles->Items[row]);
+        gui::Drain();
+    };
+    ClickAddFolder(ChooseFolder(big.Path()));
+    WaitForRows();
+    // Each command runs between two hand-overs of the search, as a user's click would.
+    select(0);
+    choose(form->item_RemoveFolder);
+    choose(form->item_ByName);
+    WaitForRows();
+    select(0);
+    choose(form->item_RemoveFile);
+    choose(form->item_BySize);
+    choose(form->item_ClearList);
+    // Removing a folder's rows resets the cursor the search had set; the clip still plays.
+    EXPECT_TRUE(AnimationShown() && form->Animate1->Active()) << "the search goes on after the list was cleared";
+    WaitForRows();
+    gui::TempDir small;  // ends the long walk
+    small.File(L"s.txt", "1");
+    ClickAddFolder(ChooseFolder(small.Path()));
+    ASSERT_TRUE(WaitForIdle());
+
+    // Every row still names a file of the walk, whole, and the count shows them all.
+    const int rows = Rows();
+    ASSERT_GT(rows, 0);
+    for (int row = 0; row < rows; ++row) {
+        const std::wstring name = Text(row, 0), folder = Text(row, 7);
+        ASSERT_TRUE(folder.rfind(big.Path(), 0) == 0 || folder == small.Path()) << row;
+        ASSERT_TRUE(rtl::FileExists(folder + L"\\" + name)) << row;
+        ASSERT_EQ(Text(row, 1), L"1") << row;
+    }
+    EXPECT_EQ(gui::PanelText(form->SB->Handle(), 0), L"Объектов: " + std::to_wstring(rows));
+}
+
 TEST_F(AddFolderTest, ClosingTheWindowDuringASearch) {
     LinkFarm big;
     bool destroyed = false;
