@@ -20,15 +20,7 @@ namespace {
 
 // The program's own path with another extension.
 std::wstring ProgramPathWithExt(const wchar_t* ext) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    std::wstring path = rtl::ProgramFileName();
     auto slash = path.find_last_of(L"\\/:");
     auto dot = path.find_last_of(L'.');
     if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);
