@@ -27,14 +27,6 @@ std::wstring ProgramPathWithExt(const wchar_t* ext) {
     return path + ext;
 }
 
-HFONT MakeFont(const wchar_t* face, int height) {
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectW(&lf);
-}
-
 } // namespace
 
 std::wstring GetLongHint(const std::wstring& hint) {
@@ -44,8 +36,7 @@ std::wstring GetLongHint(const std::wstring& hint) {
 
 // Laid out at 527 x 381, but the system chooses the first size as it chooses the place.
 TMainForm::TMainForm() : ui::TForm(CW_USEDEFAULT, CW_USEDEFAULT) {
-    FFormFont = MakeFont(L"MS Sans Serif", -11);
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFormFont), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFormFont.Handle()), FALSE);
     CreateControls();
     CreateMenus();
     OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -56,8 +47,6 @@ TMainForm::TMainForm() : ui::TForm(CW_USEDEFAULT, CW_USEDEFAULT) {
 TMainForm::~TMainForm() {
     // OnDestroy must run while this object is still whole.
     Release();
-    if (FFormFont) DeleteObject(FFormFont);
-    if (FListFont) DeleteObject(FListFont);
 }
 
 ui::TNotifyEvent TMainForm::on(void (TMainForm::*handler)(TObject*)) {
@@ -140,7 +129,7 @@ void TMainForm::CreateControls() {
     SB = tsFiles->Make<ui::TStatusBarPro>();
     SB->SetHeight(20);
     SB->SetAlign(TAlign::alBottom);
-    SB->SetFont(FFormFont);
+    SB->SetFont(FFormFont.Handle());
     SB->AddPanel(100, true);
     SB->AddPanel(104, false);
     SB->AddPanel(50, true);
@@ -287,8 +276,8 @@ void TMainForm::FormCreate(TObject*) {
     AttachSystemImages(lvFiles);
     LOGFONTW iconFont{};
     if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof iconFont, &iconFont, 0)) {
-        FListFont = CreateFontIndirectW(&iconFont);
-        lvFiles->SetFont(FListFont);
+        FListFont = std::make_unique<ui::TFont>(iconFont);
+        lvFiles->SetFont(FListFont->Handle());
     }
     FIdle = true;
     pcTamro->SetActivePageIndex(0);
