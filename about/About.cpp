@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "rtl/SysUtils.h"
 #include "texts/MsgStr.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
@@ -24,18 +25,6 @@ std::wstring BlanksEscaped(const std::wstring& text) {
     std::wstring out;
     for (wchar_t c : text) out += c == L' ' ? std::wstring(L"%20") : std::wstring(1, c);
     return out;
-}
-
-std::wstring ProgramFileName() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
 }
 
 HWND OwnerWindow() {
@@ -138,7 +127,7 @@ void TAboutBox::FormCreate(ui::TObject*) {
     // The window exists already here, so its window menu loses Close.
     if (HMENU menu = GetSystemMenu(Handle(), FALSE)) DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
     imgAppIcon->SetIcon(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
-    std::wstring version = FileVersionText(ProgramFileName());
+    std::wstring version = FileVersionText(rtl::ProgramFileName());
     if (!version.empty()) laVersion->SetCaption(version);
 }
 

@@ -20,27 +20,11 @@ namespace {
 
 // The program's own path with another extension.
 std::wstring ProgramPathWithExt(const wchar_t* ext) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    std::wstring path = rtl::ProgramFileName();
     auto slash = path.find_last_of(L"\\/:");
     auto dot = path.find_last_of(L'.');
     if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);
     return path + ext;
-}
-
-HFONT MakeFont(const wchar_t* face, int height) {
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirectW(&lf);
 }
 
 } // namespace
@@ -52,8 +36,7 @@ std::wstring GetLongHint(const std::wstring& hint) {
 
 // Laid out at 527 x 381, but the system chooses the first size as it chooses the place.
 TMainForm::TMainForm() : ui::TForm(CW_USEDEFAULT, CW_USEDEFAULT) {
-    FFormFont = MakeFont(L"MS Sans Serif", -11);
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFormFont), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFormFont.Handle()), FALSE);
     CreateControls();
     CreateMenus();
     CreateSearch();
@@ -66,8 +49,6 @@ TMainForm::~TMainForm() {
     VelFind1.reset();  // a running search ends here, before any window it reports to goes
     // OnDestroy must run while this object is still whole.
     Release();
-    if (FFormFont) DeleteObject(FFormFont);
-    if (FListFont) DeleteObject(FListFont);
 }
 
 ui::TNotifyEvent TMainForm::on(void (TMainForm::*handler)(TObject*)) {
@@ -151,7 +132,7 @@ void TMainForm::CreateControls() {
     SB = tsFiles->Make<ui::TStatusBarPro>();
     SB->SetHeight(20);
     SB->SetAlign(TAlign::alBottom);
-    SB->SetFont(FFormFont);
+    SB->SetFont(FFormFont.Handle());
     SB->AddPanel(100, true);
     SB->AddPanel(104, false);
     SB->AddPanel(50, true);
@@ -298,8 +279,8 @@ void TMainForm::FormCreate(TObject*) {
     AttachSystemImages(lvFiles);
     LOGFONTW iconFont{};
     if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof iconFont, &iconFont, 0)) {
-        FListFont = CreateFontIndirectW(&iconFont);
-        lvFiles->SetFont(FListFont);
+        FListFont = std::make_unique<ui::TFont>(iconFont);
+        lvFiles->SetFont(FListFont->Handle());
     }
     FIdle = true;
     pcTamro->SetActivePageIndex(0);

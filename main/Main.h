@@ -172,8 +172,9 @@ private:
     std::vector<TRowWatch*> FRowWatches;
     // Rows for these paths inside one update bracket, with the hourglass; the first error, if any.
     std::exception_ptr AddFileRows(const std::vector<std::wstring>& paths);
-    HFONT FFormFont = nullptr;
-    HFONT FListFont = nullptr;
+    // Freed after the window, with the object.
+    ui::TFont FFormFont{L"MS Sans Serif", -11};
+    std::unique_ptr<ui::TFont> FListFont;
 };
 
 extern TMainForm* MainForm;

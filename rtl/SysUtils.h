@@ -32,6 +32,9 @@ const TFormatSettings& FormatSettings();
 // empty text when the system cannot make one.
 std::wstring ExpandFileName(const std::wstring& name);
 
+// The full path of the running program, of any length.
+std::wstring ProgramFileName();
+
 // The form of `path` to give the file functions: unchanged below MAX_PATH characters, else the
 // full path with the "\\?\" (or "\\?\UNC\") prefix.
 std::wstring ApiPath(const std::wstring& path);

@@ -6,8 +6,12 @@ namespace ui {
 
 bool SetClipboardText(HWND owner, const std::wstring& text) {
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    if (!mem) return false;
-    std::memcpy(GlobalLock(mem), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    void* p = mem ? GlobalLock(mem) : nullptr;
+    if (!p) {
+        if (mem) GlobalFree(mem);
+        return false;
+    }
+    std::memcpy(p, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     GlobalUnlock(mem);
     if (!OpenClipboard(owner)) {
         GlobalFree(mem);

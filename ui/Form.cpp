@@ -196,9 +196,10 @@ TMenuItem* TForm::FindMenuItem(HMENU menu, UINT indexOrId, bool byPosition) {
 }
 
 bool TForm::PreTranslateMessage(MSG& msg) {
-    HWND focus = GetFocus();
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) && focus &&
-        (focus == FHandle || IsChild(FHandle, focus))) {
+    // Every message of the form passes here: the focus is asked for only on Enter and Escape.
+    HWND focus = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) ? GetFocus()
+                                                                                                 : nullptr;
+    if (focus && (focus == FHandle || IsChild(FHandle, focus))) {
         LRESULT code = focus == FHandle ? 0
                                         : SendMessageW(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
         auto usable = [](TButton* b) { return b && IsWindowEnabled(b->Handle()) && IsWindowVisible(b->Handle()); };

@@ -4,14 +4,20 @@
 
 namespace ui {
 
-TFont::TFont(const wchar_t* face, int height, bool bold) {
+namespace {
+LOGFONTW FontOf(const wchar_t* face, int height, bool bold) {
     LOGFONTW lf{};
     lf.lfHeight = height;
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
-    FHandle = CreateFontIndirectW(&lf);
+    return lf;
 }
+} // namespace
+
+TFont::TFont(const wchar_t* face, int height, bool bold) : TFont(FontOf(face, height, bold)) {}
+
+TFont::TFont(const LOGFONTW& lf) : FHandle(CreateFontIndirectW(&lf)) {}
 
 TFont::~TFont() {
     if (FHandle) DeleteObject(FHandle);
@@ -103,25 +109,19 @@ TLabel::TLabel(TControl* parent, DWORD extraStyle) : TControl(parent) {
 }
 
 TLabel::~TLabel() {
-    if (FOwnFont) {
-        if (FHandle) SendMessageW(FHandle, WM_SETFONT, 0, FALSE);
-        DeleteObject(FOwnFont);
-    }
+    // The window lets go of its font before the font goes.
+    if (FOwnFont && FHandle) SendMessageW(FHandle, WM_SETFONT, 0, FALSE);
 }
 
 void TLabel::UseFont(const LOGFONTW& lf) {
-    HFONT font = CreateFontIndirectW(&lf);
-    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (FOwnFont) DeleteObject(FOwnFont);
-    FOwnFont = font;
+    auto font = std::make_unique<TFont>(lf);
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
+    FOwnFont = std::move(font);  // the one it replaces is freed here, no longer in use
     AutoSize();
 }
 
 void TLabel::SetFont(const wchar_t* face, int height, bool bold) {
-    TFont font(face, height, bold);
-    LOGFONTW lf{};
-    GetObjectW(font.Handle(), sizeof lf, &lf);
-    UseFont(lf);
+    UseFont(FontOf(face, height, bold));
 }
 
 bool TLabel::Underline() const {

@@ -8,6 +8,7 @@ namespace ui {
 class TFont : public TObject {
 public:
     TFont(const wchar_t* face, int height, bool bold = false);
+    explicit TFont(const LOGFONTW& lf);
     ~TFont() override;
     HFONT Handle() const { return FHandle; }
 private:
@@ -89,7 +90,7 @@ protected:
 private:
     void UseFont(const LOGFONTW& lf);
     void AutoSize();
-    HFONT FOwnFont = nullptr;
+    std::unique_ptr<TFont> FOwnFont;
     int FColor = COLOR_WINDOWTEXT;
 };
 

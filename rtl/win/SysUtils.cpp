@@ -92,6 +92,20 @@ const TFormatSettings& FormatSettings()
     return settings;
 }
 
+std::wstring ProgramFileName()
+{
+    // A path that does not fit is cut short, with the buffer's size as the answer.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 std::wstring ExpandFileName(const std::wstring& name)
 {
     if (name.empty())

@@ -22,6 +22,21 @@ LOGFONTW FontOf(ui::TControl* c) {
     return lf;
 }
 
+// How a label or the icon is drawn: its text colour and the background brush its parent gives.
+struct Drawn {
+    COLORREF text;
+    HBRUSH background;
+};
+Drawn DrawnOn(ui::TControl* c) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(1, 2, 3));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(c->Handle()), WM_CTLCOLORSTATIC,
+                                                       reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(c->Handle())));
+    Drawn d{GetTextColor(dc), brush};
+    DeleteDC(dc);
+    return d;
+}
+
 POINT CentreOf(ui::TControl* c) {
     RECT r;
     GetWindowRect(c->Handle(), &r);
@@ -132,6 +147,45 @@ TEST_F(AboutTest, ShowsItsControlsTextsAndVersionWithNothingFocused) {
                                EXPECT_EQ(title.lfWeight, FW_BOLD);
                                EXPECT_STREQ(text.lfFaceName, L"MS Sans Serif");
                                EXPECT_EQ(text.lfHeight, -11);
+
+                               // The top panel is on the window colour, the rest on the button face; the
+                               // links are in the highlight colour and show the hand.
+                               const HBRUSH window = GetSysColorBrush(COLOR_WINDOW), face = GetSysColorBrush(COLOR_BTNFACE);
+                               const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT), btnText = GetSysColor(COLOR_BTNTEXT),
+                                              link = GetSysColor(COLOR_HIGHLIGHT);
+                               const struct {
+                                   ui::TControl* c;
+                                   HBRUSH background;
+                                   COLORREF text;  // CLR_INVALID: none
+                               } drawn[] = {
+                                   {b->imgAppIcon, window, CLR_INVALID},
+                                   {b->laAppTitle, window, windowText},
+                                   {b->laDescription, window, windowText},
+                                   {b->laVersionTitle, face, btnText},
+                                   {b->laVersion, face, btnText},
+                                   {b->laCopyright, face, btnText},
+                                   {b->laEMailTitle, face, btnText},
+                                   {b->laWebTitle, face, btnText},
+                                   {b->laEMail, face, link},
+                                   {b->laWeb, face, link},
+                                   {b->laWeb2, face, link},
+                               };
+                               for (auto& d : drawn) {
+                                   SCOPED_TRACE(ui::WideToUtf8(gui::WindowText(d.c->Handle())));
+                                   Drawn got = DrawnOn(d.c);
+                                   EXPECT_EQ(got.background, d.background);
+                                   if (d.text != CLR_INVALID) {
+                                       EXPECT_EQ(got.text, d.text);
+                                   }
+                               }
+                               for (ui::TLabel* l : {b->laEMail, b->laWeb, b->laWeb2}) {
+                                   SetCursor(nullptr);
+                                   SendMessageW(l->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(l->Handle()),
+                                                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                                   EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+                               }
+                               EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(b->imgAppIcon->Handle(), STM_GETICON, 0, 0)),
+                                         LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
 
                                // The hidden panel holds the focus; Close is gone from the window menu.
                                EXPECT_EQ(GetFocus(), b->Panel1->Handle());
