@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtl/Messages.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -9,8 +10,7 @@ namespace ui {
 namespace {
 
 constexpr UINT_PTR kRefreshTimer = 0x4C56;  // 'LV'
-// Posted to ourselves after rows were removed: the control catches up before it paints.
-constexpr UINT kSyncMessage = WM_APP + 0x3C1;
+constexpr UINT kSyncMessage = rtl::WM_TAMRO_LISTSYNC;
 
 const std::wstring& EmptyText() {
     static const std::wstring empty;
