@@ -4,6 +4,7 @@
 #include "FileFixture.h"
 #include "UnixLink.h"
 
+#include "rtl/Messages.h"
 #include "rtl/StrUtils.h"
 #include "search/VelFind.h"
 
@@ -442,6 +443,7 @@ TEST_F(WideSearchTest, CompletionComesOnceAfterEveryEntry)
 TEST_F(WideSearchTest, DestroyedDuringASearchReportsNothingMore)
 {
     std::vector<Seen> log;
+    std::size_t atEnd = 0;   // nothing more, also while the component is being destroyed
     {
         auto find = std::make_unique<TVelFind>();
         Begin(*find, log);
@@ -449,13 +451,38 @@ TEST_F(WideSearchTest, DestroyedDuringASearchReportsNothingMore)
         find->Start();
         EXPECT_EQ(GetThreadPriority(find->Thread()->Handle()), THREAD_PRIORITY_ABOVE_NORMAL);
         ASSERT_TRUE(PumpUntil([&] { return Count(log, Seen::Found) > 0; }));
+        atEnd = log.size();
     }
-    const std::size_t atEnd = log.size();
     Drain();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     Drain();
     EXPECT_EQ(log.size(), atEnd);
     EXPECT_EQ(Count(log, Seen::Done), 0);
+}
+
+TEST_F(SearchTest, DestroyedWithItsCompletionWaitingReportsNothing)
+{
+    MakeFile(Path(L"a.txt"), 1);
+    Drain();
+    int completed = 0;
+    {
+        TVelFind find;
+        find.FileMask = L"*.*";
+        find.SetDrives(dir_.substr(0, 1));
+        find.Directories().Add(dir_);
+        find.OnCompleted = [&](ui::TObject*) { ++completed; };
+        find.Start();
+        // With no other handler the worker's first hand-over is its completion: once that is
+        // posted, the worker waits in it, past its last look at the stop mark.
+        MSG msg;
+        const ULONGLONG until = GetTickCount64() + 10000;
+        while (!PeekMessageW(&msg, nullptr, rtl::WM_TAMRO_SYNCHRONIZE, rtl::WM_TAMRO_SYNCHRONIZE, PM_NOREMOVE)) {
+            ASSERT_LT(GetTickCount64(), until);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+        }
+    }
+    Drain();
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(SearchTest, StartFromInsideAnEventDoesNotHang)
