@@ -210,24 +210,21 @@ TEST_F(SearchTest, NoDriveLetterGivesOnlyTheCompletion)
     EXPECT_EQ(find.Drives(), L"");
     std::vector<Seen> log;
     Listen(find, log);
-    find.Start();
-    ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
-    find.Thread()->WaitFor();
-    Drain();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, Seen::Done);
-    EXPECT_EQ(log[0].sender, static_cast<ui::TObject*>(find.Thread()));
-
-    // A folder on another drive than the one searched: nothing walked either.
-    log.clear();
-    find.SetDrives(L"C");
-    find.Directories().Add(L"D:\\Data");
-    find.Start();
-    ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
-    find.Thread()->WaitFor();
-    Drain();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, Seen::Done);
+    // No drive at all; then a folder on another drive than the one searched: nothing walked.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            find.SetDrives(L"C");
+            find.Directories().Add(L"D:\\Data");
+        }
+        log.clear();
+        find.Start();
+        ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
+        find.Thread()->WaitFor();
+        Drain();
+        ASSERT_EQ(log.size(), 1u) << pass;
+        EXPECT_EQ(log[0].kind, Seen::Done);
+        EXPECT_EQ(log[0].sender, static_cast<ui::TObject*>(find.Thread()));
+    }
 }
 
 TEST_F(SearchTest, WalkOrderFolderTextsAndHiddenEntries)
