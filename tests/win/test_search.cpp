@@ -94,12 +94,7 @@ protected:
         SetFileAttributesW(Path(L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
         MakeFile(Path(L"system.txt"), 1);
         SetFileAttributesW(Path(L"system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM);
-        MakeDir(Path(L"Hid"));
-        MakeFile(Path(L"Hid\\inside.txt"), 1);
-        SetFileAttributesW(Path(L"Hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
-        MakeDir(Path(L"Sys"));
-        MakeFile(Path(L"Sys\\inside.txt"), 1);
-        SetFileAttributesW(Path(L"Sys").c_str(), FILE_ATTRIBUTE_SYSTEM);
+        MakeHiddenAndSystemFolders(dir_, L"inside.txt");
     }
 };
 
