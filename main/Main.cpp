@@ -46,7 +46,7 @@ TMainForm::TMainForm() : ui::TForm(CW_USEDEFAULT, CW_USEDEFAULT) {
 }
 
 TMainForm::~TMainForm() {
-    VelFind1.reset();  // a running search ends here, before any window it reports to goes
+    VelFind1.reset();  // a running search ends here, silenced: its handlers use windows that may be gone
     // OnDestroy must run while this object is still whole.
     Release();
 }

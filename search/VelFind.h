@@ -66,6 +66,8 @@ private:
     // Worker: an event for the handlers, handed over with the others of its batch.
     void Report(bool folder, const std::wstring& dir, const rtl::TSearchRec* entry);
     void HandOver();
+    // Worker: hands the batch over when it has waited long enough, reported to or not.
+    void HandOverIfOld();
     // Main thread: the dispatchers.
     void Deliver(TFindBatch& batch);
     void DoChangeDirectory(const std::wstring& dir);

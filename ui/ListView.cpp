@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "rtl/Messages.h"
 #include "rtl/StableSort.h"
 #include "ui/Application.h"
 
@@ -11,8 +12,7 @@ namespace ui {
 namespace {
 
 constexpr UINT_PTR kRefreshTimer = 0x4C56;  // 'LV'
-// Posted to ourselves after rows were removed: the control catches up before it paints.
-constexpr UINT kSyncMessage = WM_APP + 0x3C1;
+constexpr UINT kSyncMessage = rtl::WM_TAMRO_LISTSYNC;
 
 const std::wstring& EmptyText() {
     static const std::wstring empty;

@@ -39,7 +39,9 @@ TFullId FullIdOf(HANDLE h)
 {
     TFullId id;
     BY_HANDLE_FILE_INFORMATION info;
-    if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info)) {
+    // Some file systems give every file the index 0: such a folder is no way back up.
+    if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info) &&
+        (info.nFileIndexHigh | info.nFileIndexLow) != 0) {
         id.Known = true;
         id.Volume = info.dwVolumeSerialNumber;
         id.IndexHigh = info.nFileIndexHigh;

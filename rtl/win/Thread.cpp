@@ -1,5 +1,7 @@
 #include "rtl/Thread.h"
 
+#include "rtl/Messages.h"
+
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace rtl {
 namespace {
 
 // Posted to our own message-only window, so every message loop of the main thread serves it.
-constexpr UINT kSynchronizeMessage = WM_APP + 0x3C2;
+constexpr UINT kSynchronizeMessage = rtl::WM_TAMRO_SYNCHRONIZE;
 
 struct TSyncItem {
     const TThread* Owner;

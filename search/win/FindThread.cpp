@@ -10,6 +10,8 @@ namespace {
 // hand-over costs little beside the rows, small and young enough that rows show as they come.
 constexpr std::size_t kBatchEvents = 1024;
 constexpr unsigned long long kBatchMilliseconds = 30;
+// A content test of a file this big takes longer than that.
+constexpr std::int64_t kBigFile = 4 << 20;
 
 // The text's bytes as files in the system's code page hold them; a text that code page cannot
 // hold is looked for in UTF-8.
@@ -134,6 +136,7 @@ void TFindThread::SearchDirectory(const std::wstring& dir)
     rtl::WalkFolder(dir, options, [this](const rtl::TWalkEvent& e) {
         switch (e.Step) {
         case rtl::TWalkStep::Folder:
+            HandOverIfOld();
             Report(true, e.Dir, nullptr);
             // The stop mark is tested as each folder begins, never inside a folder's entries.
             return Terminated() ? rtl::TWalkAnswer::Stop : rtl::TWalkAnswer::Continue;
@@ -149,6 +152,8 @@ void TFindThread::SearchDirectory(const std::wstring& dir)
 
 void TFindThread::SearchFile(const std::wstring& dir, const rtl::TSearchRec& entry)
 {
+    // Entries that are not reported (the name list, content tests) can take long.
+    HandOverIfOld();
     if (!search::FilesAllow(FCleanFiles, dir, entry.Name, AnsiCompareText))
         return;
     if (FTextLength < 1) {
@@ -157,6 +162,9 @@ void TFindThread::SearchFile(const std::wstring& dir, const rtl::TSearchRec& ent
     }
     if ((entry.Attr & rtl::faDirectory) || entry.Size < FTextLength)
         return;
+    // The reports so far should not wait for the reading of a big file.
+    if (entry.Size >= kBigFile)
+        HandOver();
     FSearchRec = entry;
     FCurrentDir = dir;
     if (SearchContents())
@@ -186,6 +194,12 @@ void TFindThread::Report(bool folder, const std::wstring& dir, const rtl::TSearc
         event.Entry.FindHandle = INVALID_HANDLE_VALUE;   // the walk's lookup stays the walk's
     }
     if (batch.Events.size() >= kBatchEvents || GetTickCount64() - FBatchStart >= kBatchMilliseconds)
+        HandOver();
+}
+
+void TFindThread::HandOverIfOld()
+{
+    if (!FBatch->Events.empty() && GetTickCount64() - FBatchStart >= kBatchMilliseconds)
         HandOver();
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace testfiles {
 
@@ -67,6 +68,19 @@ inline void MakeDir(const std::wstring& path)
 {
     ASSERT_TRUE(CreateDirectoryW(Prefixed(path).c_str(), nullptr))
         << "cannot create " << testing::PrintToString(path);
+}
+
+// In `dir`: a hidden folder Hid and a system folder Sys, each holding the file `inner`.
+inline void MakeHiddenAndSystemFolders(const std::wstring& dir, const std::wstring& inner)
+{
+    const std::pair<const wchar_t*, DWORD> folders[] = {{L"Hid", FILE_ATTRIBUTE_HIDDEN},
+                                                        {L"Sys", FILE_ATTRIBUTE_SYSTEM}};
+    for (const auto& [name, attr] : folders) {
+        const std::wstring folder = dir + L"\\" + name;
+        MakeDir(folder);
+        MakeFile(folder + L"\\" + inner, 1);
+        ASSERT_TRUE(SetFileAttributesW(folder.c_str(), attr));
+    }
 }
 
 struct Stamps {

@@ -96,12 +96,7 @@ TEST_F(FolderWalkTest, OrderTextsAndHiddenFolders)
     MakeDir(Path(L"C"));
     MakeFile(Path(L"C\\hidden.txt"), 1);
     SetFileAttributesW(Path(L"C\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    MakeDir(Path(L"Hid"));
-    MakeFile(Path(L"Hid\\in.txt"), 1);
-    SetFileAttributesW(Path(L"Hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    MakeDir(Path(L"Sys"));
-    MakeFile(Path(L"Sys\\in.txt"), 1);
-    SetFileAttributesW(Path(L"Sys").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    MakeHiddenAndSystemFolders(dir_, L"in.txt");
 
     const auto events = Walk(dir_);
     ExpectDepthFirst(events, dir_);

@@ -4,6 +4,7 @@
 #include "FileFixture.h"
 #include "UnixLink.h"
 
+#include "rtl/Messages.h"
 #include "rtl/StrUtils.h"
 #include "search/VelFind.h"
 
@@ -93,12 +94,7 @@ protected:
         SetFileAttributesW(Path(L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
         MakeFile(Path(L"system.txt"), 1);
         SetFileAttributesW(Path(L"system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM);
-        MakeDir(Path(L"Hid"));
-        MakeFile(Path(L"Hid\\inside.txt"), 1);
-        SetFileAttributesW(Path(L"Hid").c_str(), FILE_ATTRIBUTE_HIDDEN);
-        MakeDir(Path(L"Sys"));
-        MakeFile(Path(L"Sys\\inside.txt"), 1);
-        SetFileAttributesW(Path(L"Sys").c_str(), FILE_ATTRIBUTE_SYSTEM);
+        MakeHiddenAndSystemFolders(dir_, L"inside.txt");
     }
 };
 
@@ -209,24 +205,21 @@ TEST_F(SearchTest, NoDriveLetterGivesOnlyTheCompletion)
     EXPECT_EQ(find.Drives(), L"");
     std::vector<Seen> log;
     Listen(find, log);
-    find.Start();
-    ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
-    find.Thread()->WaitFor();
-    Drain();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, Seen::Done);
-    EXPECT_EQ(log[0].sender, static_cast<ui::TObject*>(find.Thread()));
-
-    // A folder on another drive than the one searched: nothing walked either.
-    log.clear();
-    find.SetDrives(L"C");
-    find.Directories().Add(L"D:\\Data");
-    find.Start();
-    ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
-    find.Thread()->WaitFor();
-    Drain();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].kind, Seen::Done);
+    // No drive at all; then a folder on another drive than the one searched: nothing walked.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            find.SetDrives(L"C");
+            find.Directories().Add(L"D:\\Data");
+        }
+        log.clear();
+        find.Start();
+        ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
+        find.Thread()->WaitFor();
+        Drain();
+        ASSERT_EQ(log.size(), 1u) << pass;
+        EXPECT_EQ(log[0].kind, Seen::Done);
+        EXPECT_EQ(log[0].sender, static_cast<ui::TObject*>(find.Thread()));
+    }
 }
 
 TEST_F(SearchTest, WalkOrderFolderTextsAndHiddenEntries)
@@ -442,6 +435,7 @@ TEST_F(WideSearchTest, CompletionComesOnceAfterEveryEntry)
 TEST_F(WideSearchTest, DestroyedDuringASearchReportsNothingMore)
 {
     std::vector<Seen> log;
+    std::size_t atEnd = 0;   // nothing more, also while the component is being destroyed
     {
         auto find = std::make_unique<TVelFind>();
         Begin(*find, log);
@@ -449,13 +443,38 @@ TEST_F(WideSearchTest, DestroyedDuringASearchReportsNothingMore)
         find->Start();
         EXPECT_EQ(GetThreadPriority(find->Thread()->Handle()), THREAD_PRIORITY_ABOVE_NORMAL);
         ASSERT_TRUE(PumpUntil([&] { return Count(log, Seen::Found) > 0; }));
+        atEnd = log.size();
     }
-    const std::size_t atEnd = log.size();
     Drain();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     Drain();
     EXPECT_EQ(log.size(), atEnd);
     EXPECT_EQ(Count(log, Seen::Done), 0);
+}
+
+TEST_F(SearchTest, DestroyedWithItsCompletionWaitingReportsNothing)
+{
+    MakeFile(Path(L"a.txt"), 1);
+    Drain();
+    int completed = 0;
+    {
+        TVelFind find;
+        find.FileMask = L"*.*";
+        find.SetDrives(dir_.substr(0, 1));
+        find.Directories().Add(dir_);
+        find.OnCompleted = [&](ui::TObject*) { ++completed; };
+        find.Start();
+        // With no other handler the worker's first hand-over is its completion: once that is
+        // posted, the worker waits in it, past its last look at the stop mark.
+        MSG msg;
+        const ULONGLONG until = GetTickCount64() + 10000;
+        while (!PeekMessageW(&msg, nullptr, rtl::WM_TAMRO_SYNCHRONIZE, rtl::WM_TAMRO_SYNCHRONIZE, PM_NOREMOVE)) {
+            ASSERT_LT(GetTickCount64(), until);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+        }
+    }
+    Drain();
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(SearchTest, StartFromInsideAnEventDoesNotHang)

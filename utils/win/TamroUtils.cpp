@@ -36,15 +36,36 @@ std::int64_t TicksOf(const FILETIME& ft)
 // those are kept (a file list shows thousands of stamps, and each answer costs microseconds).
 std::mutex stampMutex;
 
-// A zone's offset from UTC changes only at a whole quarter hour of UTC (every offset is a
-// multiple of a quarter hour, and the changes happen at whole local minutes on the quarter), so
-// one offset serves the whole quarter hour.
+// A zone's offset from UTC almost always changes at a whole quarter hour of UTC, so one offset
+// serves a whole quarter hour. The system's zone data also has switches a millisecond before
+// midnight: a quarter hour whose two ends differ is never kept.
 constexpr std::int64_t kQuarterHour = 15LL * 60 * 10'000'000;
 struct TOffsetSlot {
     std::int64_t Quarter = -1;
     std::int64_t Offset = 0;
 };
 TOffsetSlot offsetCache[1024];
+
+FILETIME FileTimeOf(std::int64_t ticks)
+{
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks);
+    ft.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+    return ft;
+}
+
+// Local minus UTC at `ticks`, by the zone's rules on that date.
+bool OffsetAt(std::int64_t ticks, std::int64_t& offset)
+{
+    const FILETIME utc = FileTimeOf(ticks);
+    SYSTEMTIME st, local;
+    FILETIME utcMs, localFt;
+    if (!FileTimeToSystemTime(&utc, &st) || !SystemTimeToTzSpecificLocalTime(nullptr, &st, &local) ||
+        !SystemTimeToFileTime(&st, &utcMs) || !SystemTimeToFileTime(&local, &localFt))
+        return false;
+    offset = TicksOf(localFt) - TicksOf(utcMs);
+    return true;
+}
 
 // UTC as stamped into local calendar fields, by the zone's rules on that date.
 bool ToLocal(const FILETIME& utc, SYSTEMTIME& local)
@@ -62,20 +83,18 @@ bool ToLocal(const FILETIME& utc, SYSTEMTIME& local)
         offset = slot.Offset;
     }
     if (!known) {
-        SYSTEMTIME st;
-        FILETIME utcMs, localFt;
-        if (!FileTimeToSystemTime(&utc, &st) || !SystemTimeToTzSpecificLocalTime(nullptr, &st, &local) ||
-            !SystemTimeToFileTime(&st, &utcMs) || !SystemTimeToFileTime(&local, &localFt))
+        std::int64_t first = 0, last = 0;
+        const std::int64_t from = quarter * kQuarterHour;
+        if (OffsetAt(from, first) && OffsetAt(from + kQuarterHour - 1, last) && first == last) {
+            offset = first;
+            std::lock_guard lock(stampMutex);
+            slot.Quarter = quarter;
+            slot.Offset = offset;
+        } else if (!OffsetAt(ticks, offset)) {
             return false;
-        std::lock_guard lock(stampMutex);
-        slot.Quarter = quarter;
-        slot.Offset = TicksOf(localFt) - TicksOf(utcMs);
-        return true;
+        }
     }
-    const std::int64_t localTicks = ticks + offset;
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(localTicks);
-    ft.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(localTicks) >> 32);
+    const FILETIME ft = FileTimeOf(ticks + offset);
     return FileTimeToSystemTime(&ft, &local);
 }
 
