@@ -17,6 +17,7 @@
 #include "main/Main.h"
 #include "rtl/SysUtils.h"
 #include "Clock.h"
+#include "Startup.h"
 #include "ui/Application.h"
 #include "utils/TamroUtils.h"
 
@@ -94,12 +95,7 @@ double Floor(const std::vector<std::wstring>& paths, std::uint32_t attr) {
 
 int main(int argc, char** argv) {
     int files = argc > 1 ? std::atoi(argv[1]) : 10000;
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof icc;
-    icc.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-                ICC_ANIMATE_CLASS;
-    InitCommonControlsEx(&icc);
-    OleInitialize(nullptr);
+    StartControlsAndOle();
 
     std::vector<std::wstring> paths = MakeFiles(files);
     ui::Application->Initialize();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "Startup.h"
 #include "main/FileRows.h"
 #include "main/Main.h"
 #include "rtl/DateUtils.h"
@@ -122,12 +123,7 @@ void Fill(TMainForm* form, const std::vector<TFileRow>& rows) {
 
 int main(int argc, char** argv) {
     int n = argc > 1 ? std::atoi(argv[1]) : 100000;
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof icc;
-    icc.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-                ICC_ANIMATE_CLASS;
-    InitCommonControlsEx(&icc);
-    OleInitialize(nullptr);
+    StartControlsAndOle();
     ui::Application->Initialize();
     ui::Application->SetTitle(L"Tamro");
     MainForm = ui::Application->CreateForm<TMainForm>();

@@ -4,8 +4,11 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 #include "main/FileRows.h"
+#include "rtl/Prefetch.h"
 #include "rtl/StrUtils.h"
 #include "rtl/SysUtils.h"
 #include "texts/MsgStr.h"
@@ -25,14 +28,6 @@ struct TWaitCursor {
 
 std::wstring RowPath(const ui::TListItem* row) {
     return IncludeBackslash(row->SubItems[fsFolder]) + row->Caption();
-}
-
-// A hint to the processor to fetch the memory at p (a prefetch needs SSE on 32-bit x86).
-#if defined(__i386__)
-__attribute__((target("sse")))
-#endif
-inline void Prefetch(const void* p) {
-    __builtin_prefetch(p);
 }
 
 // Column n >= 1 shows sub-item n - 1.
@@ -150,6 +145,17 @@ void TMainForm::lvFilesChange(TObject*, ui::TListItem*, ui::TItemChange) {
     WriteObjectCount();
 }
 
+void TMainForm::SetSortKeyMakers() {
+    FSortKeyYear = rtl::CurrentYear();
+    for (int column = 1; column < 8; ++column) {
+        if (!TSortNumberReader::ReadsNumbers(column)) continue;
+        auto reader = std::make_shared<const TSortNumberReader>(column, rtl::FormatSettings(), FSortKeyYear);
+        lvFiles->SetKeyMaker(column - 1, [reader](std::wstring_view text, std::int64_t& key) {
+            return reader->Read(text, key);
+        });
+    }
+}
+
 void TMainForm::lvFilesColumnClick(TObject*, int Column) {
     if (Column == FSortColumn) {
         FSortAscending = !FSortAscending;
@@ -159,30 +165,50 @@ void TMainForm::lvFilesColumnClick(TObject*, int Column) {
     }
     // A row's key depends only on its texts and the folder option, which cannot change during
     // one sort: each is taken once, not at every comparison. The order is that of lvFilesCompare.
+    if (FSortKeyYear != rtl::CurrentYear()) SetSortKeyMakers();
     const ui::TListItems& items = lvFiles->Items;
-    // The texts are gathered first, in a loop that does nothing else. Rows lie scattered in
-    // memory: a row is asked for some rows ahead and the table of its texts a little later, so
-    // that the reads overlap instead of queueing.
-    // Only the texts the key is made of are read.
     const int n = items.Count();
     const bool withFolder = FSortColumn == 0 && cbSortWithFolderName->Checked();
-    const int textColumn = FSortColumn == 0 && withFolder ? fsFolder + 1 : FSortColumn;
+    TSortKeys keys(FSortColumn, withFolder, rtl::FormatSettings(), FSortKeyYear);
+    // Rows lie scattered in memory: a row is asked for some rows ahead, so that the reads overlap
+    // instead of queueing.
     constexpr int kAhead = 8;
-    std::vector<TSortKeys::TRowTexts> texts(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) Prefetch(items[i + 2 * kAhead]);
-        if (i + kAhead < n) Prefetch(&ColumnText(items[i + kAhead], textColumn));
-        const ui::TListItem* row = items[i];
-        TSortKeys::TRowTexts& t = texts[size_t(i)];
-        if (FSortColumn != 0) {
-            t.Column = ColumnText(row, FSortColumn);
-        } else {
-            t.Caption = row->Caption();
-            if (withFolder) t.Folder = row->SubItems[fsFolder];
+    if (keys.ReadsNumbers()) {
+        // Sizes and dates: the numbers the rows keep, made when their texts were set.
+        const int slot = lvFiles->KeySlot(FSortColumn - 1);
+        if (slot < 0) throw std::logic_error("the sorted column keeps no keys");
+        keys.Reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                // The keys may reach into the row's next cache line.
+                const auto* next = reinterpret_cast<const char*>(&items[i + kAhead]->SubItems);
+                rtl::Prefetch(next);
+                rtl::Prefetch(next + sizeof(std::int64_t) * ui::kKeySlots);
+            }
+            std::int64_t value = 0;
+            const bool valid = items[i]->SubItems.Key(slot, value);
+            keys.AddNumber(valid, value);
         }
+    } else {
+        // The texts are gathered first, in a loop that does nothing else: a row is asked for
+        // some rows ahead and the table of its texts a little later. Only the texts the key is
+        // made of are read.
+        const int textColumn = FSortColumn == 0 && withFolder ? fsFolder + 1 : FSortColumn;
+        std::vector<TSortKeys::TRowTexts> texts(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) rtl::Prefetch(items[i + 2 * kAhead]);
+            if (i + kAhead < n) rtl::Prefetch(&ColumnText(items[i + kAhead], textColumn));
+            const ui::TListItem* row = items[i];
+            TSortKeys::TRowTexts& t = texts[size_t(i)];
+            if (FSortColumn != 0) {
+                t.Column = ColumnText(row, FSortColumn);
+            } else {
+                t.Caption = row->Caption();
+                if (withFolder) t.Folder = row->SubItems[fsFolder];
+            }
+        }
+        keys.Add(texts);
     }
-    TSortKeys keys(FSortColumn, withFolder, rtl::FormatSettings(), rtl::CurrentYear());
-    keys.Add(texts);
     lvFiles->Reorder(keys.Order(FSortAscending));
 }
 

@@ -127,6 +127,7 @@ void TMainForm::CreateControls() {
         lvFilesCompare(s, a, b, d, r);
     };
     lvFiles->OnDeletion = [this](TObject* s, ui::TListItem* i) { lvFilesDeletion(s, i); };
+    SetSortKeyMakers();
     lvFiles->PopupMenu = &PopupMenu1;
 
     SB = tsFiles->Make<ui::TStatusBarPro>();

@@ -170,6 +170,10 @@ private:
     void WriteObjectCount();
     void ResetRun();
     std::vector<TRowWatch*> FRowWatches;
+    // The rows keep the numbers that sorting by size and by date compares, made when a text is
+    // set; made again when the year, which two-digit years are read by, has changed.
+    void SetSortKeyMakers();
+    int FSortKeyYear = 0;
     // Rows for these paths inside one update bracket, with the hourglass; the first error, if any.
     std::exception_ptr AddFileRows(const std::vector<std::wstring>& paths);
     // Freed after the window, with the object.

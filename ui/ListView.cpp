@@ -43,21 +43,37 @@ const std::wstring& TSubItems::operator[](int i) const {
 
 void TSubItems::Add(const std::wstring& text) {
     FTexts.push_back(text);
+    MakeKey(Count() - 1);
     FItem->FOwner->RowChanged(FItem, TItemChange::ctText, false);
 }
 
 void TSubItems::Set(int i, const std::wstring& text) {
     if (i < 0) IndexError(i);
-    if (i >= Count()) FTexts.resize(size_t(i) + 1);
+    if (i >= Count()) {
+        const int from = Count();
+        FTexts.resize(size_t(i) + 1);
+        for (int k = from; k <= i; ++k) MakeKey(k);
+    }
     if (FTexts[size_t(i)] == text) return;
     FTexts[size_t(i)] = text;
+    MakeKey(i);
     FItem->FOwner->RowChanged(FItem, TItemChange::ctText, false);
 }
 
 void TSubItems::Clear() {
     if (FTexts.empty()) return;
     FTexts.clear();
+    FKeyMade = 0;
     FItem->FOwner->RowChanged(FItem, TItemChange::ctText, false);
+}
+
+void TSubItems::MakeKey(int i) {
+    const int slot = FItem->FOwner->KeySlot(i);
+    if (slot < 0) return;
+    const auto bit = std::uint8_t(1u << slot);
+    const auto& maker = FItem->FOwner->FKeySlots[slot].Maker;
+    if (maker(FTexts[size_t(i)], FKeys[slot])) FKeyMade |= bit;
+    else FKeyMade &= std::uint8_t(~bit);
 }
 
 // --- TListItem ---
@@ -460,6 +476,30 @@ HIMAGELIST TListView::SetImageList(int kind, HIMAGELIST images) {
     return reinterpret_cast<HIMAGELIST>(Perform(LVM_SETIMAGELIST, WPARAM(kind), reinterpret_cast<LPARAM>(images)));
 }
 
+int TListView::KeySlot(int subItem) const {
+    for (int k = 0; k < kKeySlots; ++k)
+        if (FKeySlots[k].SubItem == subItem && subItem >= 0) return k;
+    return -1;
+}
+
+void TListView::SetKeyMaker(int subItem, TKeyMaker maker) {
+    int slot = KeySlot(subItem);
+    if (slot < 0) {
+        if (!maker) return;
+        for (slot = 0; slot < kKeySlots && FKeySlots[slot].SubItem >= 0; ++slot) {}
+        if (slot == kKeySlots) throw Exception(L"Too many keyed sub-items");
+    }
+    const auto bit = std::uint8_t(1u << slot);
+    for (auto& row : Items.FItems) row->SubItems.FKeyMade &= std::uint8_t(~bit);
+    if (!maker) {
+        FKeySlots[slot] = TKeySlot{};
+        return;
+    }
+    FKeySlots[slot] = TKeySlot{subItem, std::move(maker)};
+    for (auto& row : Items.FItems)
+        if (subItem < row->SubItems.Count()) row->SubItems.MakeKey(subItem);
+}
+
 void TListView::Sort(int Data) {
     Flush();
     const auto& rows = Items.FItems;
@@ -497,8 +537,16 @@ void TListView::Reorder(const std::vector<int>& order) {
         int i = int(Perform(LVM_GETNEXTITEM, WPARAM(-1), flag));
         return i >= 0 && size_t(i) < n ? i : -1;
     };
-    const int oldSelected = position(LVNI_SELECTED);
     const int oldFocused = position(LVNI_FOCUSED);
+    // A search for the selected row walks every row up to it (milliseconds in a long list):
+    // mostly it is the focused one, or there is none.
+    int oldSelected = -1;
+    const int selectedCount = int(Perform(LVM_GETSELECTEDCOUNT));
+    if (selectedCount == 1 && oldFocused >= 0 &&
+        (Perform(LVM_GETITEMSTATE, WPARAM(oldFocused), LVIS_SELECTED) & LVIS_SELECTED))
+        oldSelected = oldFocused;
+    else if (selectedCount != 0)
+        oldSelected = position(LVNI_SELECTED);
 
     std::vector<std::unique_ptr<TListItem>> sorted(n);
     int newSelected = -1, newFocused = -1;

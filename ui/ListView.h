@@ -14,9 +14,11 @@
 // OnChange for added rows fires once per batch, when the batch shows, so that the program's row
 // count and the list grow together; changes of shown rows and of the selection fire at once.
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
@@ -32,6 +34,9 @@ class TListItem;
 enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum class TItemChange { ctText, ctImage, ctState };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// How many sub-items of a list can keep a key beside their text (TListView::SetKeyMaker).
+constexpr int kKeySlots = 4;
 
 // The texts of columns 1 and up of one row. Changing a text repaints the row.
 class TSubItems {
@@ -57,9 +62,21 @@ public:
     };
     Ref operator[](int i) { return Ref(*this, i); }
 
+    // The key the list's key maker made of the text of the sub-item that has key slot `slot`
+    // (TListView::KeySlot); false when the text gave none.
+    bool Key(int slot, std::int64_t& key) const {
+        key = FKeys[slot];
+        return (FKeyMade >> slot) & 1u;
+    }
+
 private:
     friend class TListItem;
+    friend class TListView;
     explicit TSubItems(TListItem* item) : FItem(item) {}
+    void MakeKey(int i);
+    // First, and kept in the row itself: a sort by a keyed sub-item reads one place per row.
+    std::int64_t FKeys[kKeySlots] = {};
+    std::uint8_t FKeyMade = 0;  // a bit per slot: its key is valid
     TListItem* FItem;
     std::vector<std::wstring> FTexts;
 };
@@ -189,6 +206,15 @@ public:
     // every position once.
     void Reorder(const std::vector<int>& order);
 
+    // Makes a 64-bit key of a text; false when the text gives none.
+    using TKeyMaker = std::function<bool(std::wstring_view text, std::int64_t& key)>;
+    // From now on every row keeps the key `maker` makes of its sub-item `subItem`, made again
+    // whenever that text is set (see TSubItems::Key); the keys of the rows there are made now. At
+    // most kKeySlots sub-items have a maker; an empty maker ends the keys of that sub-item.
+    void SetKeyMaker(int subItem, TKeyMaker maker);
+    // The key slot of a sub-item with a key maker, for TSubItems::Key; -1 for one without.
+    int KeySlot(int subItem) const;
+
     // Makes the control show exactly the rows of the store now and fires a pending OnChange.
     void Flush();
     // How long added rows may wait before the control is told, in milliseconds.
@@ -226,6 +252,12 @@ private:
     int FindItem(const NMLVFINDITEMW& find);
     void FireChange(TListItem* item, TItemChange change);
     void SetState(int index, UINT state, UINT mask);
+
+    struct TKeySlot {
+        int SubItem = -1;
+        TKeyMaker Maker;
+    };
+    TKeySlot FKeySlots[kKeySlots];
 
     int FControlCount = 0;       // the row count the control knows
     int FShownCount = 0;         // leading rows the control shows as they are

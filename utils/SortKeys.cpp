@@ -1,6 +1,7 @@
 #include "utils/SortKeys.h"
 
 #include "rtl/Format.h"
+#include "rtl/Prefetch.h"
 #include "rtl/StableSort.h"
 #include "rtl/StrUtils.h"
 
@@ -50,13 +51,55 @@ std::vector<int> SortedRows(std::vector<Key>& keys, Before before)
 
 } // namespace
 
+TSortNumberReader::TSortNumberReader(int column, const rtl::TFormatSettings& fs, int currentYear)
+    : FColumn(column), FThousandSeparator(fs.ThousandSeparator), FDates(fs, currentYear)
+{
+}
+
+bool TSortNumberReader::Read(std::wstring_view text, std::int64_t& value) const
+{
+    value = 0;
+    if (FColumn == 1) {
+        long long number = 0;
+        const bool valid = rtl::TryStrToInt64Separated(text, FThousandSeparator, number);
+        value = number;
+        return valid;
+    }
+    if (FColumn != 5) {
+        // A date, two blanks and the time of day.
+        const std::size_t blanks = text.find(L"  ");
+        if (blanks != std::wstring_view::npos)
+            text = text.substr(0, blanks);
+    }
+    rtl::TDateTime date = 0;
+    const bool valid = FDates.Read(text, date);
+    value = static_cast<std::int64_t>(date);  // a whole day
+    return valid;
+}
+
 TSortKeys::TSortKeys(int column, bool withFolderName, const rtl::TFormatSettings& fs, int currentYear)
-    : FKind(column == 1 ? TKind::Number : column >= 3 && column <= 5 ? TKind::Day : TKind::Text),
+    : FKind(TSortNumberReader::ReadsNumbers(column) ? TKind::Number : TKind::Text),
       FColumn(column),
       FWithFolderName(withFolderName),
-      FThousandSeparator(fs.ThousandSeparator),
-      FDates(fs, currentYear)
+      FNumberReader(column, fs, currentYear)
 {
+}
+
+void TSortKeys::Reserve(std::size_t more)
+{
+    if (FKind == TKind::Text)
+        FTexts.reserve(FTexts.size() + more);
+    else
+        FNumbers.reserve(FNumbers.size() + more);
+}
+
+void TSortKeys::AddNumber(bool valid, std::int64_t value)
+{
+    TNumberKey key;
+    key.Row = static_cast<int>(FNumbers.size());
+    key.Valid = valid;
+    key.Value = value;
+    FNumbers.push_back(key);
 }
 
 // The key of the texts given, read as one.
@@ -88,45 +131,19 @@ void TSortKeys::Add(const TRowTexts& row)
         }
         break;
     case TKind::Number: {
-        TNumberKey key;
-        key.Row = static_cast<int>(FNumbers.size());
-        long long value = 0;
-        key.Valid = rtl::TryStrToInt64Separated(row.Column, FThousandSeparator, value);
-        key.Value = value;
-        FNumbers.push_back(key);
-        break;
-    }
-    case TKind::Day: {
-        std::wstring_view text = row.Column;
-        if (FColumn != 5) {
-            // A date, two blanks and the time of day.
-            const std::size_t blanks = text.find(L"  ");
-            if (blanks != std::wstring_view::npos)
-                text = text.substr(0, blanks);
-        }
-        TNumberKey key;
-        key.Row = static_cast<int>(FNumbers.size());
-        rtl::TDateTime date = 0;
-        key.Valid = FDates.Read(text, date);
-        key.Value = static_cast<std::int64_t>(date);  // a whole day
-        FNumbers.push_back(key);
+        std::int64_t value = 0;
+        const bool valid = FNumberReader.Read(row.Column, value);
+        AddNumber(valid, value);
         break;
     }
     }
 }
 
-// A prefetch needs SSE on 32-bit x86.
-#if defined(__i386__)
-__attribute__((target("sse")))
-#endif
 void TSortKeys::Add(const std::vector<TRowTexts>& rows)
 {
-    if (FKind == TKind::Text) {
-        FTexts.reserve(FTexts.size() + rows.size());
+    Reserve(rows.size());
+    if (FKind == TKind::Text)
         FUnits.reserve(FUnits.size() + rows.size() * 24);
-    } else {
-        FNumbers.reserve(FNumbers.size() + rows.size());
-    }
     // The texts lie scattered in memory: those of a few rows ahead are asked for early, so that
     // their reads overlap instead of queueing one behind the other.
     constexpr std::size_t kAhead = 16;
@@ -135,11 +152,11 @@ void TSortKeys::Add(const std::vector<TRowTexts>& rows)
         if (i + kAhead < n) {
             const TRowTexts& next = rows[i + kAhead];
             if (FColumn != 0) {
-                __builtin_prefetch(next.Column.data());
+                rtl::Prefetch(next.Column.data());
             } else {
-                __builtin_prefetch(next.Caption.data());
+                rtl::Prefetch(next.Caption.data());
                 if (FWithFolderName)
-                    __builtin_prefetch(next.Folder.data());
+                    rtl::Prefetch(next.Folder.data());
             }
         }
         Add(rows[i]);

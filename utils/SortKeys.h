@@ -18,6 +18,21 @@
 // - the type, attribute and folder texts as they stand.
 // Texts compare by rtl::CompareText. A size or date that cannot be read, an empty one included,
 // compares equal to every row.
+// Reads the size text (column 1) or a date text (columns 3, 4, 5) of a row as the number its key
+// is: the size, or the day of the date. False for a text that gives none, an empty one included.
+class TSortNumberReader {
+public:
+    TSortNumberReader(int column, const rtl::TFormatSettings& fs, int currentYear);
+    bool Read(std::wstring_view text, std::int64_t& value) const;
+    // Whether sorting by this column compares such numbers.
+    static bool ReadsNumbers(int column) { return column == 1 || (column >= 3 && column <= 5); }
+
+private:
+    int FColumn;
+    std::wstring FThousandSeparator;
+    rtl::TDateReader FDates;
+};
+
 class TSortKeys {
 public:
     TSortKeys(int column, bool withFolderName, const rtl::TFormatSettings& fs, int currentYear);
@@ -31,6 +46,11 @@ public:
     void Add(const TRowTexts& row);
     // Adds the keys of these rows, in order.
     void Add(const std::vector<TRowTexts>& rows);
+    // Adds the key of the next row of a size or date column as TSortNumberReader read it.
+    void AddNumber(bool valid, std::int64_t value);
+    // Room for this many more keys.
+    void Reserve(std::size_t more);
+    bool ReadsNumbers() const { return FKind != TKind::Text; }
     std::size_t Count() const { return FKind == TKind::Text ? FTexts.size() : FNumbers.size(); }
 
     // Rows a and b, numbered in the order they were added: negative when a comes first in
@@ -56,13 +76,12 @@ public:
     };
 
 private:
-    enum class TKind { Text, Number, Day };
+    enum class TKind { Text, Number };
     void AddText(std::wstring_view first, std::wstring_view second = {}, std::wstring_view third = {});
     TKind FKind;
     int FColumn;
     bool FWithFolderName;
-    std::wstring FThousandSeparator;
-    rtl::TDateReader FDates;
+    TSortNumberReader FNumberReader;
     std::vector<TTextKey> FTexts;
     std::vector<TNumberKey> FNumbers;
     std::wstring FUnits;  // the texts of the text keys, one after the other

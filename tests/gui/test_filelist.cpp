@@ -152,6 +152,10 @@ TEST_F(FileListTest, EveryColumnSortsAsTheCompareEventOrdersIt) {
     Choose(form->item_ByModified);
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Readme.TXT", L"b.txt", L"README.txt", L"Я.txt"}))
         << "one day whatever the time; 2099 after 2021 though far apart";
+    // A text set later, as a run sets the dates it re-reads, sorts by its new value.
+    form->lvFiles->Items[0]->SubItems[fsModified] = L"01.01.2030  00:00";
+    Choose(form->item_ByModified);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Я.txt", L"Readme.TXT", L"b.txt", L"README.txt"}));
 }
 
 TEST_F(FileListTest, FolderOptionOrdersByFolderBackslashAndName) {

@@ -428,6 +428,54 @@ TEST_F(ListViewTest, SortOrdersTheRowsOnceByTheCompareEvent) {
     EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"only"}));
 }
 
+TEST_F(ListViewTest, KeysAreMadeWhenTheirTextIsSetAndFollowIt) {
+    AddRow(L"before", {L"7"});
+    auto number = [](std::wstring_view text, std::int64_t& key) {
+        if (text.empty() || text.find_first_not_of(L"0123456789") != text.npos) return false;
+        key = std::stoll(std::wstring(text));
+        return true;
+    };
+    list->SetKeyMaker(0, number);
+    list->SetKeyMaker(2, number);
+    const int slot = list->KeySlot(0);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(list->KeySlot(1), -1);
+    auto key = [&](int row, int s) {
+        std::int64_t k = -1;
+        return list->Items[row]->SubItems.Key(s, k) ? k : -1;
+    };
+    EXPECT_EQ(key(0, slot), 7) << "rows already there get theirs at once";
+    AddRow(L"after", {L"12"});
+    EXPECT_EQ(key(1, slot), 12);
+    list->Items[1]->SubItems[0] = L"99";
+    EXPECT_EQ(key(1, slot), 99);
+    list->Items[1]->SubItems[0] = L"x";
+    EXPECT_EQ(key(1, slot), -1) << "a text that gives none leaves no old key behind";
+    // A keyed sub-item set past a row's end, and the empty texts put before it.
+    list->Items[0]->SubItems[3] = L"x";
+    EXPECT_EQ(key(0, list->KeySlot(2)), -1);
+    list->Items[0]->SubItems[2] = L"5";
+    EXPECT_EQ(key(0, list->KeySlot(2)), 5);
+    list->Items[0]->SubItems.Clear();
+    EXPECT_EQ(key(0, slot), -1);
+
+    // Keys move with their rows; the selection and the focus too, also on different rows.
+    list->Items[0]->SubItems[0] = L"3";
+    list->Items[1]->SubItems[0] = L"1";
+    AddRow(L"third", {L"2"});
+    list->SetSelected(list->Items[2]);
+    list->Items[0]->SetFocused(true);
+    list->Reorder({1, 2, 0});
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"after", L"third", L"before"}));
+    EXPECT_EQ(key(0, slot), 1);
+    EXPECT_EQ(key(2, slot), 3);
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(int(Send(LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED)), 2);
+
+    list->SetKeyMaker(0, nullptr);
+    EXPECT_EQ(list->KeySlot(0), -1);
+}
+
 TEST_F(ListViewTest, HeaderClickReportsTheColumn) {
     std::vector<int> clicked;
     list->OnColumnClick = [&](ui::TObject*, int column) { clicked.push_back(column); };
