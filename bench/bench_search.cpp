@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Clock.h"
+#include "Startup.h"
 #include "main/FileRows.h"
 #include "main/Main.h"
 #include "rtl/FolderWalk.h"
@@ -148,12 +149,7 @@ int wmain(int argc, wchar_t** argv) {
     const int folders = argc > 1 ? _wtoi(argv[1]) : 1000;
     const int files = argc > 2 ? _wtoi(argv[2]) : 100;
     const int megabytes = argc > 3 ? _wtoi(argv[3]) : 200;
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof icc;
-    icc.dwICC = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS |
-                ICC_ANIMATE_CLASS;
-    InitCommonControlsEx(&icc);
-    OleInitialize(nullptr);
+    StartControlsAndOle();
     ui::Application->Initialize();
     ui::Application->SetTitle(L"Tamro");
 
