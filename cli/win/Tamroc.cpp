@@ -20,6 +20,9 @@ using change::TFileState;
 
 std::atomic<bool> stopAsked{false};
 
+// A stop asked for leaves files undone, which a script must not take for success.
+constexpr const wchar_t* StoppedText = L"tamroc: stopped; the files after the last one done were not touched";
+
 std::wstring W(const std::string& s)
 {
     return rtl::FromUtf8(s);
@@ -213,12 +216,14 @@ public:
         }
         if (!FJournal.Finish() && !FJournalReported)
             JournalFailed();
+        if (FInterrupted)
+            FOut.Err(StoppedText);
         if (FOpt.DryRun)
             FOut.Out(L"dry run: " + Count(FTally.Changed) + L" to change, " + Count(FTally.Unchanged) +
                      L" unchanged, " + Count(FTally.Failed) + L" failed; nothing was changed");
         else
             FOut.Out(FTally.Line());
-        return FJournalReported ? 1 : FTally.Exit();
+        return FJournalReported || FInterrupted ? 1 : FTally.Exit();
     }
 
 private:
@@ -287,7 +292,7 @@ private:
     {
         FProgress.Step();
         if (stopAsked) {
-            FStopped = true;
+            FStopped = FInterrupted = true;
             return;
         }
         TFileState target;
@@ -350,6 +355,7 @@ private:
     int FExit = 0;
     bool FStopped = false;
     bool FJournalReported = false;
+    bool FInterrupted = false;   // a file was reached after a stop was asked for
 };
 
 // ---- show -------------------------------------------------------------------------------------
@@ -431,8 +437,10 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
     TProgress progress(out, L"undo");
     TTally tally;
     bool journalFailed = false;
+    std::size_t visited = 0;
     change::UndoRun(run, o.Force, journal, [&](const change::TUndoResult& r) {
         progress.Step();
+        ++visited;
         const std::wstring& path = r.File->Path;
         switch (r.Outcome) {
         case change::TUndoOutcome::Restored:
@@ -473,8 +481,11 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
         return !stopAsked.load();
     });
     journal.Finish();
+    const bool interrupted = !journalFailed && stopAsked && visited < run.Files.size();
+    if (interrupted)
+        out.Err(StoppedText);
     out.Out(tally.Line());
-    return journalFailed ? 1 : tally.Exit();
+    return journalFailed || interrupted ? 1 : tally.Exit();
 }
 
 } // namespace
