@@ -238,6 +238,7 @@ TEST_F(Tamroc, ReadOnlyFileGetsItsTimes)
         {{}, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
         {{L"--attrib", L"-R"}, FILE_ATTRIBUTE_ARCHIVE},
         {{L"--attrib", L"+H"}, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+        {{L"--attrib", L"-R+S"}, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.extra));
