@@ -97,6 +97,13 @@ std::wstring Reason(const std::wstring& path, std::uint32_t error)
     return path + L": " + change::SystemReason(error);
 }
 
+// Without its record a change could not be undone: the command stops there.
+std::wstring JournalRefused(const change::TJournalStore& store, std::uint32_t error)
+{
+    return L"tamroc: cannot write the journal in " + store.Folder() + L": " + change::SystemReason(error) +
+           L"; no further file was touched";
+}
+
 std::wstring Count(std::size_t n)
 {
     return std::to_wstring(n);
@@ -328,7 +335,6 @@ private:
         case change::TOutcome::Failed:
             ++FTally.Failed;
             if (r.JournalFailed) {
-                // Without its record a change could not be undone: nothing more is touched.
                 JournalFailed();
                 FStopped = true;
             } else {
@@ -341,8 +347,7 @@ private:
     void JournalFailed()
     {
         FJournalReported = true;
-        FOut.Err(L"tamroc: cannot write the journal in " + FStore.Folder() + L": " +
-                 change::SystemReason(FJournal.Error()) + L"; no further file was touched");
+        FOut.Err(JournalRefused(FStore, FJournal.Error()));
     }
 
     const TOptions& FOpt;
@@ -470,8 +475,7 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
         case change::TUndoOutcome::Failed:
             ++tally.Failed;
             if (r.JournalFailed) {
-                out.Err(L"tamroc: cannot write the journal in " + store.Folder() + L": " +
-                        change::SystemReason(journal.Error()) + L"; no further file was touched");
+                out.Err(JournalRefused(store, journal.Error()));
                 journalFailed = true;
                 return false;
             }
