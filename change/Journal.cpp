@@ -35,10 +35,23 @@ std::string Escaped(std::wstring_view path)
     return out;
 }
 
+// Both writers record full paths: a drive's "X:\..." or one that starts with "\\" (a share, or
+// the "\\?\" forms). Anything else would be taken from the folder undo happens to run in.
+bool FullPath(std::wstring_view path)
+{
+    if (path.starts_with(L"\\\\"))
+        return true;
+    return path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+           path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
 bool Unescaped(std::string_view text, std::wstring& path)
 {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // The writer escapes every control character, so a bare one is damage.
+        if (static_cast<unsigned char>(text[i]) < 0x20)
+            return false;
         if (text[i] != '%') {
             bytes += text[i];
             continue;
@@ -47,13 +60,14 @@ bool Unescaped(std::string_view text, std::wstring& path)
         if (i + 2 >= text.size())
             return false;
         const auto r = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
-        if (r.ptr != text.data() + i + 3)
+        // A NUL would cut the path short where the system reads it: another file than named.
+        if (r.ptr != text.data() + i + 3 || value == 0)
             return false;
         bytes += static_cast<char>(value);
         i += 2;
     }
     path = rtl::FromUtf8(bytes);
-    return !path.empty();
+    return FullPath(path);
 }
 
 std::string StateFields(std::size_t index, const TFileState& s)

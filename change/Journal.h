@@ -9,7 +9,8 @@
 //   B <n> <created> <accessed> <written> <attr, hex> <path>   file n, before it is touched
 //   A <n> <created> <accessed> <written> <attr, hex>          file n, as re-read afterwards
 //   E <files>                                                 the run ended
-// Paths are UTF-8 with "%", control characters and DEL written as %XX.
+// Paths are UTF-8 with "%", control characters and DEL written as %XX. A path that is not full
+// or holds a NUL is no path either writer records: its record counts as damaged.
 
 #include <cstdint>
 #include <string>

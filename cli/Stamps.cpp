@@ -1,6 +1,7 @@
 #include "cli/Stamps.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "rtl/DateUtils.h"
@@ -92,8 +93,9 @@ bool ParseShift(std::string_view s, std::int64_t& ticks)
         char unit;
         std::int64_t seconds;
     } units[] = {{'d', 86400}, {'h', 3600}, {'m', 60}, {'s', 1}};
-    // Far beyond any stamp's range, but safe from overflow.
-    constexpr std::int64_t limit = 400LL * 366 * 86400 * 100;   // 40,000 years in seconds
+    // The whole range of stamps, about 29,000 years: no file can take a longer shift, and its
+    // ticks still fit the signed 64 bits.
+    constexpr std::int64_t limit = INT64_MAX / TicksPerSecond;
     std::int64_t seconds = 0;
     std::size_t next = 0;
     bool any = false;

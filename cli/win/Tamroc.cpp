@@ -20,6 +20,9 @@ using change::TFileState;
 
 std::atomic<bool> stopAsked{false};
 
+// A stop asked for leaves files undone, which a script must not take for success.
+constexpr const wchar_t* StoppedText = L"tamroc: stopped; the files after the last one done were not touched";
+
 std::wstring W(const std::string& s)
 {
     return rtl::FromUtf8(s);
@@ -92,6 +95,13 @@ std::wstring Letters(std::uint32_t attr)
 std::wstring Reason(const std::wstring& path, std::uint32_t error)
 {
     return path + L": " + change::SystemReason(error);
+}
+
+// Without its record a change could not be undone: the command stops there.
+std::wstring JournalRefused(const change::TJournalStore& store, std::uint32_t error)
+{
+    return L"tamroc: cannot write the journal in " + store.Folder() + L": " + change::SystemReason(error) +
+           L"; no further file was touched";
 }
 
 std::wstring Count(std::size_t n)
@@ -213,12 +223,14 @@ public:
         }
         if (!FJournal.Finish() && !FJournalReported)
             JournalFailed();
+        if (FInterrupted)
+            FOut.Err(StoppedText);
         if (FOpt.DryRun)
             FOut.Out(L"dry run: " + Count(FTally.Changed) + L" to change, " + Count(FTally.Unchanged) +
                      L" unchanged, " + Count(FTally.Failed) + L" failed; nothing was changed");
         else
             FOut.Out(FTally.Line());
-        return FJournalReported ? 1 : FTally.Exit();
+        return FJournalReported || FInterrupted ? 1 : FTally.Exit();
     }
 
 private:
@@ -287,7 +299,7 @@ private:
     {
         FProgress.Step();
         if (stopAsked) {
-            FStopped = true;
+            FStopped = FInterrupted = true;
             return;
         }
         TFileState target;
@@ -323,7 +335,6 @@ private:
         case change::TOutcome::Failed:
             ++FTally.Failed;
             if (r.JournalFailed) {
-                // Without its record a change could not be undone: nothing more is touched.
                 JournalFailed();
                 FStopped = true;
             } else {
@@ -336,8 +347,7 @@ private:
     void JournalFailed()
     {
         FJournalReported = true;
-        FOut.Err(L"tamroc: cannot write the journal in " + FStore.Folder() + L": " +
-                 change::SystemReason(FJournal.Error()) + L"; no further file was touched");
+        FOut.Err(JournalRefused(FStore, FJournal.Error()));
     }
 
     const TOptions& FOpt;
@@ -350,6 +360,7 @@ private:
     int FExit = 0;
     bool FStopped = false;
     bool FJournalReported = false;
+    bool FInterrupted = false;   // a file was reached after a stop was asked for
 };
 
 // ---- show -------------------------------------------------------------------------------------
@@ -431,8 +442,10 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
     TProgress progress(out, L"undo");
     TTally tally;
     bool journalFailed = false;
+    std::size_t visited = 0;
     change::UndoRun(run, o.Force, journal, [&](const change::TUndoResult& r) {
         progress.Step();
+        ++visited;
         const std::wstring& path = r.File->Path;
         switch (r.Outcome) {
         case change::TUndoOutcome::Restored:
@@ -462,8 +475,7 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
         case change::TUndoOutcome::Failed:
             ++tally.Failed;
             if (r.JournalFailed) {
-                out.Err(L"tamroc: cannot write the journal in " + store.Folder() + L": " +
-                        change::SystemReason(journal.Error()) + L"; no further file was touched");
+                out.Err(JournalRefused(store, journal.Error()));
                 journalFailed = true;
                 return false;
             }
@@ -473,8 +485,11 @@ int Undo(const TOptions& o, TOutput& out, const change::TJournalStore& store)
         return !stopAsked.load();
     });
     journal.Finish();
+    const bool interrupted = !journalFailed && stopAsked && visited < run.Files.size();
+    if (interrupted)
+        out.Err(StoppedText);
     out.Out(tally.Line());
-    return journalFailed ? 1 : tally.Exit();
+    return journalFailed || interrupted ? 1 : tally.Exit();
 }
 
 } // namespace

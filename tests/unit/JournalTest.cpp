@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "rtl/Utf8.h"
 
 using namespace change;
@@ -23,6 +25,14 @@ std::string ThreeFiles(const std::vector<std::wstring>& paths, bool end)
     if (end)
         bytes += EncodeEnd(paths.size());
     return bytes;
+}
+
+// A record as the writer frames it, around a body made by hand.
+std::string Record(const std::string& body)
+{
+    char crc[10];
+    std::snprintf(crc, sizeof crc, "%08x ", static_cast<unsigned>(Crc32(body)));
+    return crc + body + "\n";
 }
 
 } // namespace
@@ -97,6 +107,14 @@ TEST(Journal, DamagedOrMisplacedRecordsEndIt)
         {"file numbers skip", head + EncodeBefore(2, L"C:\\c", S1), 1, false, false},
         {"record after the end mark", head + tail + EncodeBefore(1, L"C:\\b", S1), 1, true, true},
         {"blank line", head + "\n" + tail, 1, false, false},
+        // Paths that would name another file than written: undo must not be led elsewhere.
+        {"relative path", head + EncodeBefore(1, L"docs\\a.txt", S1), 1, false, false},
+        {"drive-relative path", head + EncodeBefore(1, L"C:a.txt", S1), 1, false, false},
+        {"path from the current drive's root", head + EncodeBefore(1, L"\\a.txt", S1), 1, false, false},
+        {"NUL inside the path", head + Record("B 1 1 2 3 20 C:\\a.txt%00.bak"), 1, false, false},
+        {"bare control character", head + Record("B 1 1 2 3 20 C:\\a\tb.txt"), 1, false, false},
+        {"share and prefixed paths", head + EncodeBefore(1, L"\\\\srv\\share\\a.txt", S1) +
+                                         EncodeBefore(2, L"\\\\?\\d:\\b.txt", S1), 3, false, false},
     };
     for (const auto& c : cases) {
         TRunJournal run;

@@ -77,6 +77,10 @@ TEST(Stamps, Shifts)
         {"+1h1d", false, 0},          {"+1h2h", false, 0}, {"+1x", false, 0},
         {"+h", false, 0},             {"1 h", false, 0},  {"++1h", false, 0},
         {"+99999999999999999999d", false, 0},
+        // The longest shift the range of stamps holds, and one past it whose ticks would overflow.
+        {"+922337203685s", true, 922337203685 * s},
+        {"-10675199d2h48m5s", true, -922337203685 * s},
+        {"+1000000000000s", false, 0},         {"+11000000d", false, 0},
     };
     for (const auto& c : cases) {
         std::int64_t ticks = -1;

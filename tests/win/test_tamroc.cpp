@@ -238,6 +238,7 @@ TEST_F(Tamroc, ReadOnlyFileGetsItsTimes)
         {{}, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE},
         {{L"--attrib", L"-R"}, FILE_ATTRIBUTE_ARCHIVE},
         {{L"--attrib", L"+H"}, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+        {{L"--attrib", L"-R+S"}, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.extra));
@@ -384,6 +385,35 @@ TEST_F(Tamroc, CrashedRunIsUndone)
     EXPECT_EQ(r.exit, 0) << testing::PrintToString(r.out.AllErr());
     EXPECT_EQ(FullState(a), a0);
     EXPECT_EQ(store_->Ids().back(), 8u);
+}
+
+// Ctrl+C lets the file at hand finish; the rest is left, and the exit code says so.
+TEST_F(Tamroc, StopLeavesTheRestAndSaysSo)
+{
+    struct StopAtFirst : tamroc::TCapture {
+        void Out(std::wstring_view line) override
+        {
+            TCapture::Out(line);
+            if (line.starts_with(L"changed ") || line.starts_with(L"restored "))
+                tamroc::RequestStop();
+        }
+    };
+    const std::wstring stopped = L"tamroc: stopped; the files after the last one done were not touched";
+    const std::wstring a = File(L"a.txt"), b = File(L"b.txt");
+    const Full b0 = FullState(b);
+    StopAtFirst set;
+    EXPECT_EQ(tamroc::RunTamroc({L"set", L"-v", L"--time", L"2021-07-15 10:20", a, b}, set, *store_), 1);
+    EXPECT_EQ(FullState(b), b0);
+    EXPECT_EQ(set.ErrLines, std::vector<std::wstring>{stopped});
+    EXPECT_EQ(set.OutLines.back(), L"1 changed, 0 unchanged, 0 failed, 0 stored differently");
+
+    ASSERT_EQ(Run({L"set", L"--time", L"2022-01-01 00:00", a, b}).exit, 0);
+    const Full a2 = FullState(a);
+    StopAtFirst undo;
+    EXPECT_EQ(tamroc::RunTamroc({L"undo", L"-v"}, undo, *store_), 1);
+    EXPECT_EQ(FullState(b), b0);
+    EXPECT_EQ(FullState(a), a2);
+    EXPECT_EQ(undo.ErrLines, std::vector<std::wstring>{stopped});
 }
 
 TEST_F(Tamroc, KeepsTheNewestFiftyRuns)
