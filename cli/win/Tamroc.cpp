@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -402,7 +403,7 @@ int Runs(TOutput& out, const change::TJournalStore& store)
         out.Out(L"no runs recorded");
         return 0;
     }
-    out.Out(L"    ID  started              where         files  finished");
+    out.Out(L"    ID  started              where       changed  finished");
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         change::TRunJournal run;
         const std::wstring head = Padded(std::to_wstring(*it), 6, true) + L"  ";
@@ -410,10 +411,15 @@ int Runs(TOutput& out, const change::TJournalStore& store)
             out.Out(head + L"unreadable: " + change::SystemReason(error));
             continue;
         }
+        // Files changed: every file is recorded before its turn, also one the run left as it was;
+        // a file without its after-state may have been changed and counts.
+        const std::size_t changed = std::size_t(std::count_if(run.Files.begin(), run.Files.end(), [](const change::TRunFile& f) {
+            return !f.HasAfter || !(f.After == f.Before);
+        }));
         std::wstring text =
             head + Padded(LocalText(run.Header.StartUtc).substr(0, 19), 19, false) + L"  " +
             Padded(run.Header.Source == change::TRunSource::Window ? L"window" : L"command line", 12, false) +
-            L" " + Padded(Count(run.Files.size()), 6, true) + L"  " + (run.Finished ? L"yes" : L"no");
+            L" " + Padded(Count(changed), 6, true) + L"  " + (run.Finished ? L"yes" : L"no");
         if (run.Header.UndoOf != 0)
             text += L"       (undo of " + std::to_wstring(run.Header.UndoOf) + L")";
         out.Out(text);

@@ -91,7 +91,8 @@ TEST_F(RunJournalTest, WindowRunIsUndoneByTamroc)
     tamroc::TCapture runs;
     ASSERT_EQ(tamroc::RunTamroc({L"runs"}, runs, store), 0);
     ASSERT_EQ(runs.OutLines.size(), 3u) << testing::PrintToString(runs.AllOut());
-    EXPECT_TRUE(runs.OutLines[2].ends_with(L"window            3  yes")) << runs.OutLines[2];
+    // Three files handled, two changed: the second handling of a.txt found it as the first left it.
+    EXPECT_TRUE(runs.OutLines[2].ends_with(L"window            2  yes")) << runs.OutLines[2];
 
     tamroc::TCapture undo;
     EXPECT_EQ(tamroc::RunTamroc({L"undo"}, undo, store), 0) << testing::PrintToString(undo.AllErr());
