@@ -17,12 +17,14 @@ bool RunUnix(const std::wstring& program, std::wstring command, const std::wstri
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW((L"Z:" + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        dir.c_str(), &si, &pi))
+    // For a Unix program Wine hands back no thread of its own: the thread handle it returns is
+    // whatever its stack held, which it resumes unless the process is asked for suspended. That
+    // may be a handle of ours (a worker, an event), so it is asked for suspended, and neither
+    // handle it returns is used or closed.
+    if (!CreateProcessW((L"Z:" + program).c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        nullptr, dir.c_str(), &si, &pi))
         return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // The handle of a Unix process tells nothing of its end: the result itself is the answer.
+    // Nor does the process tell of its end: the result itself is the answer.
     for (int i = 0; i < 500; ++i) {
         if (done())
             return true;
