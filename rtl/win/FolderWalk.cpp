@@ -8,7 +8,8 @@ namespace rtl {
 namespace {
 
 // A folder's volume and file index, asked of the system only when a folder's index from its
-// parent's listing equals an ancestor's (indexes of different volumes may coincide).
+// parent's listing equals an ancestor's (indexes of different volumes may coincide), or when the
+// folder is a junction or link.
 struct TFullId {
     bool Known = false;
     DWORD Volume = 0;
@@ -134,6 +135,7 @@ private:
 struct TSubfolder {
     std::wstring Name;
     LONGLONG Index;
+    bool Link;   // a junction or symbolic link: its listing shows its own index, not its target's
 };
 
 struct TFrame {
@@ -156,7 +158,7 @@ public:
 
     bool Run(const std::wstring& root)
     {
-        if (!Enter(root, 0, true))
+        if (!Enter(root, 0, false, true))
             return false;
         while (!FStack.empty()) {
             TFrame& top = FStack.back();
@@ -167,8 +169,9 @@ public:
             // Enter may grow the stack, so the subfolder is taken first.
             const TSubfolder& sub = top.Subfolders[top.Next++];
             const LONGLONG index = sub.Index;
+            const bool link = sub.Link;
             std::wstring dir = top.Dir + L"\\" + sub.Name;
-            if (!Enter(std::move(dir), index, false))
+            if (!Enter(std::move(dir), index, link, false))
                 return false;
         }
         return true;
@@ -197,12 +200,35 @@ private:
         return false;
     }
 
-    // Reports `dir` and its entries and pushes its subfolders; false when an answer said stop.
-    bool Enter(std::wstring dir, LONGLONG index, bool root)
+    // A junction or link is known by its target's volume and index, compared with every folder
+    // on the path. Links are few, so the opens this takes are too.
+    bool LinkOnPath(const std::wstring& dir, TFullId& full)
     {
-        if (!root && OnPath(dir, index))
-            return true;   // a way back up the tree: walked already
+        full = FullIdOf(dir);
+        if (!full.Known)
+            return false;
+        for (TFrame& f : FStack) {
+            if (!f.Full.Known)
+                f.Full = FullIdOf(f.Dir);
+            if (full.SameAs(f.Full))
+                return true;
+        }
+        return false;
+    }
+
+    // Reports `dir` and its entries and pushes its subfolders; false when an answer said stop.
+    bool Enter(std::wstring dir, LONGLONG index, bool link, bool root)
+    {
         TFrame frame;
+        if (link) {
+            if (LinkOnPath(dir, frame.Full))
+                return true;   // a way back up the tree: walked already
+            // Below it, plain entries are compared with the target's index.
+            if (frame.Full.Known)
+                index = static_cast<LONGLONG>(static_cast<ULONGLONG>(frame.Full.IndexHigh) << 32 | frame.Full.IndexLow);
+        } else if (!root && OnPath(dir, index)) {
+            return true;   // a way back up the tree: walked already
+        }
         frame.Dir = std::move(dir);
         frame.Index = index;
         if (Ask({TWalkStep::Folder, frame.Dir, nullptr, 0}))
@@ -229,7 +255,7 @@ private:
             if (IsDots(rec.Name))
                 continue;
             if (IsSubfolder(rec))
-                frame.Subfolders.push_back({rec.Name, childIndex});
+                frame.Subfolders.push_back({rec.Name, childIndex, (rec.Attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
             if (!FOneListing || (rec.Attr & FEntryExclude))
                 continue;
             if (Ask({TWalkStep::Entry, frame.Dir, &rec, 0}))
