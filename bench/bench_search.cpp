@@ -170,6 +170,16 @@ int wmain(int argc, wchar_t** argv) {
     form->Show();
     ui::Application->ProcessMessages();
 
+    // Memory first, while the heap holds nothing freed that the rows could reuse.
+    const SIZE_T before = PrivateBytes();
+    SearchSeconds(form, root);
+    UpdateWindow(form->Handle());
+    const SIZE_T after = PrivateBytes();
+    const int firstRows = form->lvFiles->Items.Count();
+
+    form->item_ClearListClick(form);
+    ui::Application->ProcessMessages();
+
     // The parts, each alone: the worker's walk, the rows' texts, the rows into the list.
     double t0 = Now();
     rtl::WalkFolder(root, {}, [&](const rtl::TWalkEvent&) { return rtl::TWalkAnswer::Continue; });
@@ -197,22 +207,19 @@ int wmain(int argc, wchar_t** argv) {
     made.clear();
     double best = 1e9;
     int rows = 0;
-    SIZE_T before = 0, after = 0;
     for (int r = 0; r < 3; ++r) {
         form->item_ClearListClick(form);
         ui::Application->ProcessMessages();
-        if (r == 0) before = PrivateBytes();
         best = std::min(best, SearchSeconds(form, root));
         rows = form->lvFiles->Items.Count();
         UpdateWindow(form->Handle());
-        if (r == 0) after = PrivateBytes();
     }
     std::printf("add folder: %d rows through VelFind1 and VelFind1FileFound, list shown in report view: %.0f ms, "
                 "%.2f us per entry (best of 3)\n",
                 rows, best * 1e3, best * 1e6 / entries);
     std::printf("ratio add folder / bare walk: %.2f (target 3)\n", best / floor);
-    std::printf("private memory after the add: %.0f bytes per row (target 1024)\n",
-                double(after > before ? after - before : 0) / std::max(rows, 1));
+    std::printf("private memory after the first add: %.0f bytes per row (target 1024)\n",
+                double(after > before ? after - before : 0) / std::max(firstRows, 1));
 
     const std::wstring big = TempFolder(L"tamro_bench_content");
     CreateDirectoryW(big.c_str(), nullptr);

@@ -108,6 +108,12 @@ TEST_F(KeyboardTest, FocusComesBackAfterADialogOrAnotherWindow) {
         EXPECT_TRUE(driver.Done());
     }
     EXPECT_EQ(GetFocus(), form->lvFiles->Handle()) << "after the About box";
+    {
+        DialogDriver driver({DialogDriver::Cancel()});
+        ClickCommand(form->item_AddFolder);
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(GetFocus(), form->lvFiles->Handle()) << "after the folder dialog";
 
     // Another program's window taking the activation, and giving it back.
     form->pcTamro->SetActivePageIndex(1);

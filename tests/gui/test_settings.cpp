@@ -1,6 +1,7 @@
 // The settings file as the program reads it at start and writes it at exit.
 #include "DialogDriver.h"
 #include "GuiTest.h"
+#include "win/UnixLink.h"
 
 #include <commctrl.h>
 
@@ -200,8 +201,21 @@ TEST_F(SettingsTest, RefusedWriteIsShownOnceAtExit) {
     EndForm();
     WriteAll(settingsFile, stored);
     ASSERT_TRUE(SetFileAttributesW(settingsFile.c_str(), FILE_ATTRIBUTE_READONLY));
-    // A read-only file, and a folder that takes no file.
-    for (const std::wstring& path : {settingsFile, settingsDir.Path() + L"\\missing\\Tamro.ini"}) {
+    // A folder the system lets no one write into, made so from the Linux side.
+    const std::wstring locked = settingsDir.Path() + L"\\locked";
+    ASSERT_TRUE(CreateDirectoryW(locked.c_str(), nullptr));
+    const auto writable = [&] {
+        const std::wstring probe = locked + L"\\probe";
+        HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(h);
+        return true;
+    };
+    ASSERT_TRUE(testfiles::RunUnix(L"\\bin\\chmod", L"chmod 555 locked", settingsDir.Path(),
+                                   [&] { return !writable(); }));
+    // A read-only file, a folder that takes no file, and one that does not exist.
+    for (const std::wstring& path :
+         {settingsFile, locked + L"\\Tamro.ini", settingsDir.Path() + L"\\missing\\Tamro.ini"}) {
         SCOPED_TRACE(ui::WideToUtf8(path));
         TMainForm::IniFileName = path;
         StartForm();
@@ -215,6 +229,7 @@ TEST_F(SettingsTest, RefusedWriteIsShownOnceAtExit) {
         errors.shown.clear();
     }
     EXPECT_EQ(ReadAll(settingsFile), stored);
+    EXPECT_TRUE(testfiles::RunUnix(L"\\bin\\chmod", L"chmod 755 locked", settingsDir.Path(), writable));
 }
 
 TEST_F(SettingsTest, KeysAfterARefusedOneAreNotWritten) {

@@ -225,6 +225,7 @@ TEST_F(SearchTest, NoDriveLetterGivesOnlyTheCompletion)
 TEST_F(SearchTest, WalkOrderFolderTextsAndHiddenEntries)
 {
     MakeTree();
+    MakeFile(Path(L"A\\ega.cpi"), 1);   // a name like any other
     const auto log = Search(dir_);
     EXPECT_EQ(Count(log, Seen::Done), 1);
     EXPECT_EQ(log.back().kind, Seen::Done);
@@ -232,7 +233,7 @@ TEST_F(SearchTest, WalkOrderFolderTextsAndHiddenEntries)
     // Hidden files and hidden or system folders are reported; those folders are not entered.
     EXPECT_EQ(FoundPaths(log),
               (std::multiset<std::wstring>{Path(L"a.txt"), Path(L"empty.txt"), Path(L"A"), Path(L"A\\readme.txt"),
-                                           Path(L"A\\B"), Path(L"A\\B\\readme.txt"), Path(L"A\\B\\c.dat"),
+                                           Path(L"A\\ega.cpi"), Path(L"A\\B"), Path(L"A\\B\\readme.txt"), Path(L"A\\B\\c.dat"),
                                            Path(L"hidden.txt"), Path(L"system.txt"), Path(L"Hid"), Path(L"Sys")}));
     // Depth first, each folder's event before its entries: the order of this tree is fixed
     // except within a folder.
