@@ -148,7 +148,10 @@ void TForm::ControlEvent(TControl* control, UINT msg, WPARAM wp) {
     if (msg == WM_SETFOCUS) {
         // The focus may be lost to a disabled window or a dialog before the form hears of its
         // deactivation, so it is noted as it moves.
-        if (form != control) form->FActive = h;
+        if (form != control) {
+            form->ShowDefaultButton(form->FActive, h);
+            form->FActive = h;
+        }
         return;
     }
     if (!form->OnMouseMove) return;
@@ -161,6 +164,35 @@ void TForm::ControlEvent(TControl* control, UINT msg, WPARAM wp) {
     GetCursorPos(&pt);
     ScreenToClient(form->FHandle, &pt);
     form->OnMouseMove(form, msg == WM_MOUSEMOVE ? unsigned(wp) : 0u, pt.x, pt.y);
+}
+
+namespace {
+
+bool IsPushButton(HWND h) {
+    if (!h || !IsWindow(h)) return false;
+    const LONG type = GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK;
+    wchar_t cls[16];
+    return GetClassNameW(h, cls, 16) && _wcsicmp(cls, L"Button") == 0 &&
+           (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+void LookDefault(HWND button, bool isDefault) {
+    if (!IsPushButton(button)) return;
+    const LONG style = GetWindowLongW(button, GWL_STYLE);
+    if (((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) == isDefault) return;
+    SendMessageW(button, BM_SETSTYLE, (style & ~BS_TYPEMASK) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
+}
+
+} // namespace
+
+// As in a dialog: a focused push button is drawn as the default one, and the default button is
+// drawn so whenever no other push button has the focus.
+void TForm::ShowDefaultButton(HWND before, HWND focus) {
+    const HWND byDefault = DefaultButton ? DefaultButton->Handle() : nullptr;
+    const bool pushFocused = IsPushButton(focus);
+    if (before != focus && before != byDefault) LookDefault(before, false);
+    LookDefault(byDefault, !pushFocused || focus == byDefault);
+    if (pushFocused) LookDefault(focus, true);
 }
 
 void TForm::Close() {
@@ -222,7 +254,16 @@ bool TForm::PreTranslateMessage(MSG& msg) {
             return true;
         }
     }
-    return IsDialogMessageW(FHandle, &msg) != 0;
+    const bool handled = IsDialogMessageW(FHandle, &msg) != 0;
+    // Moving the focus by Tab or the arrows, the dialog manager takes the default look from every
+    // button and gives it back only to a default it finds among the form's own children: it is
+    // given back here as a dialog shows it.
+    if (handled && msg.message == WM_KEYDOWN &&
+        (msg.wParam == VK_TAB || (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN))) {
+        HWND now = GetFocus();
+        if (now && IsChild(FHandle, now)) ShowDefaultButton(nullptr, now);
+    }
+    return handled;
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -74,6 +74,7 @@ private:
     friend class TControl;
     // Messages of any control of a form that the form itself follows.
     static void ControlEvent(TControl* control, UINT msg, WPARAM wp);
+    void ShowDefaultButton(HWND before, HWND focus);
     bool FocusActiveControl();
     int ShowState(int command) const;
     TMenuItem* FindMenuItem(HMENU menu, UINT indexOrId, bool byPosition);

@@ -77,6 +77,37 @@ TEST_F(KeyboardTest, EnterOnEachKindOfControl) {
     }
 }
 
+// Drawn as the default push button: a thick frame, Enter's button.
+bool LooksDefault(ui::TControl* button) {
+    return (GetWindowLongW(button->Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+TEST_F(KeyboardTest, TheDefaultLookFollowsTheFocusAsInADialog) {
+    // Tab onto the default button and past it: it keeps its look.
+    form->lvFiles->SetFocus();
+    gui::Drain();
+    for (int step = 0; step < 3; ++step) {
+        Press(VK_TAB);
+        SCOPED_TRACE(gui::WindowText(GetFocus()));
+        EXPECT_TRUE(LooksDefault(form->btnStartStop));
+    }
+    // Another push button with the focus looks default instead, and gives the look back.
+    form->pcTamro->SetActivePageIndex(1);
+    form->btnToday->SetFocus();
+    gui::Drain();
+    EXPECT_TRUE(LooksDefault(form->btnToday));
+    EXPECT_FALSE(LooksDefault(form->btnStartStop));
+    HWND from = GetFocus();
+    Press(VK_TAB);
+    ASSERT_NE(GetFocus(), from);
+    EXPECT_EQ(LooksDefault(form->btnToday), GetFocus() == form->btnToday->Handle());
+    EXPECT_EQ(LooksDefault(form->btnStartStop), GetFocus() != form->btnToday->Handle());
+    form->rbSetSelectedDate->SetFocus();
+    gui::Drain();
+    EXPECT_FALSE(LooksDefault(form->btnToday));
+    EXPECT_TRUE(LooksDefault(form->btnStartStop));
+}
+
 TEST_F(KeyboardTest, FocusComesBackAfterADialogOrAnotherWindow) {
     gui::TempDir dir;
     dir.File(L"a.txt");
