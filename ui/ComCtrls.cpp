@@ -92,6 +92,22 @@ void TPageControl::SetActivePageIndex(int index) {
         ShowWindow(FPages[i]->Handle(), int(i) == index ? SW_SHOW : SW_HIDE);
 }
 
+void TPageControl::SelectNextPage(bool forward) {
+    const int count = PageCount();
+    if (count < 2) return;
+    const int now = ActivePageIndex();
+    const int next = ((now < 0 ? 0 : now) + (forward ? 1 : count - 1)) % count;
+    HWND focus = GetFocus();
+    const bool onPage = focus && focus != FHandle && IsChild(FHandle, focus);
+    SetActivePageIndex(next);
+    Fire(OnChange, this);
+    if (onPage) {
+        HWND page = FPages[size_t(next)]->Handle();
+        HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+        ::SetFocus(first && IsChild(page, first) ? first : FHandle);
+    }
+}
+
 void TPageControl::LayoutPages() {
     RECT rc;
     GetClientRect(FHandle, &rc);

@@ -33,6 +33,9 @@ public:
     TTabSheet* Pages(int i) const { return FPages[size_t(i)]; }
     int ActivePageIndex() const;
     void SetActivePageIndex(int i);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page, as a click on its tab; a focus on
+    // the page left goes to the new page's first control.
+    void SelectNextPage(bool forward);
     TNotifyEvent OnChange;
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/Application.h"
+#include "ui/ComCtrls.h"
 
 namespace ui {
 
@@ -228,6 +229,14 @@ TMenuItem* TForm::FindMenuItem(HMENU menu, UINT indexOrId, bool byPosition) {
 }
 
 bool TForm::PreTranslateMessage(MSG& msg) {
+    // Ctrl+Tab turns the pages of the page control that holds the focus.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+        for (HWND h = GetFocus(); h && h != FHandle && IsChild(FHandle, h); h = GetParent(h))
+            if (auto* pages = dynamic_cast<TPageControl*>(TControl::FromHandle(h))) {
+                pages->SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+                return true;
+            }
+    }
     // Every message of the form passes here: the focus is asked for only on Enter and Escape.
     HWND focus = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) ? GetFocus()
                                                                                                  : nullptr;

@@ -18,6 +18,17 @@ void Press(WPARAM key) {
     gui::Drain();
 }
 
+// The same with Ctrl, Shift or both held down.
+void PressWith(std::initializer_list<int> held, WPARAM key) {
+    BYTE state[256], saved[256];
+    GetKeyboardState(state);
+    std::copy(std::begin(state), std::end(state), saved);
+    for (int k : held) state[k] |= 0x80;
+    SetKeyboardState(state);
+    Press(key);
+    SetKeyboardState(saved);
+}
+
 class KeyboardTest : public gui::MainFormTest {
 protected:
     void SetUp() override {
@@ -106,6 +117,34 @@ TEST_F(KeyboardTest, TheDefaultLookFollowsTheFocusAsInADialog) {
     gui::Drain();
     EXPECT_FALSE(LooksDefault(form->btnToday));
     EXPECT_TRUE(LooksDefault(form->btnStartStop));
+}
+
+TEST_F(KeyboardTest, CtrlTabTurnsThePagesOfThePageControlWithTheFocus) {
+    ui::TPageControl* pages = form->pcTamro;
+    // On the tabs: the pages turn both ways, round the end, and the focus stays on the tabs.
+    pages->SetFocus();
+    gui::Drain();
+    PressWith({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    PressWith({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    PressWith({VK_CONTROL, VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_EQ(GetFocus(), pages->Handle());
+    EXPECT_TRUE(IsWindowVisible(form->tsSettings->Handle()));
+    // On a page: the focus goes with the page to a control of the new one.
+    pages->SetActivePageIndex(0);
+    form->lvFiles->SetFocus();
+    gui::Drain();
+    PressWith({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_TRUE(IsChild(form->tsParameters->Handle(), GetFocus()));
+    EXPECT_TRUE(IsWindowVisible(GetFocus()));
+    // Outside the page control nothing turns.
+    form->btnStartStop->SetFocus();
+    gui::Drain();
+    PressWith({VK_CONTROL}, VK_TAB);
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+    EXPECT_EQ(starts, 0);
 }
 
 TEST_F(KeyboardTest, FocusComesBackAfterADialogOrAnotherWindow) {
