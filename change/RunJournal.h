@@ -32,9 +32,11 @@ private:
 };
 
 // One run's journal as it is written. The file is made at the first record, so a run that
-// touched no file leaves none; each record is handed to the system as it is written, so a crash
-// loses at most the record being written. A journal that cannot be written (disk full, folder
-// refused) stays failed: every later call returns false at once.
+// touched no file leaves none. A file's record is handed to the system before the file is
+// touched; what the file holds afterwards goes with the next file's record (or the end mark), one
+// write a file, so a crash loses at most that last after record, and its file then counts as left
+// by the run. A journal that cannot be written (disk full, folder refused) stays failed: every
+// later call returns false at once.
 class TJournalWriter {
 public:
     TJournalWriter(const TJournalStore& store, TRunSource source, unsigned undoOf = 0);
@@ -44,7 +46,7 @@ public:
 
     // Recorded before `path` is touched; its after record refers to it.
     bool Before(const std::wstring& path, const TFileState& state);
-    // What the file of the last Before holds now.
+    // What the file of the last Before holds now; written with the next record.
     bool After(const TFileState& state);
     // The end mark, flushed to the disk. Nothing is written afterwards.
     bool Finish();
@@ -62,6 +64,7 @@ private:
     void* FHandle;
     unsigned FId = 0;
     std::size_t FFiles = 0;
+    std::string FPendingAfter;   // the last file's after record, not written yet
     std::uint32_t FError = 0;
     bool FFinished = false;
 };

@@ -183,7 +183,13 @@ bool TJournalWriter::Write(const std::string& bytes)
 
 bool TJournalWriter::Before(const std::wstring& path, const TFileState& state)
 {
-    if (!Open() || !Write(EncodeBefore(FFiles, path, state)))
+    if (!Open())
+        return false;
+    // The file before goes with this one's record: one write a file.
+    std::string bytes = std::move(FPendingAfter);
+    FPendingAfter.clear();
+    bytes += EncodeBefore(FFiles, path, state);
+    if (!Write(bytes))
         return false;
     ++FFiles;
     return true;
@@ -193,7 +199,8 @@ bool TJournalWriter::After(const TFileState& state)
 {
     if (FHandle == INVALID_HANDLE_VALUE || FFiles == 0)
         return false;
-    return Write(EncodeAfter(FFiles - 1, state));
+    FPendingAfter = EncodeAfter(FFiles - 1, state);
+    return true;
 }
 
 bool TJournalWriter::Finish()
@@ -203,7 +210,8 @@ bool TJournalWriter::Finish()
     FFinished = true;
     if (FHandle == INVALID_HANDLE_VALUE)
         return FError == 0;
-    bool ok = Write(EncodeEnd(FFiles));
+    bool ok = Write(FPendingAfter + EncodeEnd(FFiles));
+    FPendingAfter.clear();
     if (ok) {
         ok = FlushFileBuffers(FHandle) != FALSE;
         CloseHandle(FHandle);
