@@ -1,6 +1,8 @@
-// The change run over ten thousand files, journal on, beside a floor that makes the same Win32
-// calls per file in a plain loop: the existence test, setting the times, setting the attributes
-// and one re-read of the entry for what the row shows.
+// The change run over a hundred thousand files, journal on, beside a floor that makes the same
+// Win32 calls per file in a plain loop: the existence test, setting the times, setting the
+// attributes and one re-read of the entry for what the row shows. The run's fixed costs (the
+// progress bar repaints once per pixel it grows, a few milliseconds each under Wine) weigh on a
+// small run's figure far more than on a large one's.
 //   bench_run [files]
 #include <windows.h>
 #include <commctrl.h>
@@ -30,8 +32,12 @@ std::vector<std::wstring> MakeFiles(int count) {
     CreateDirectoryW(dir.c_str(), nullptr);
     std::vector<std::wstring> paths;
     for (int i = 0; i < count; ++i) {
+        // A thousand files a folder: under Wine a name not yet in a folder is looked for in the
+        // whole folder, so making files in one huge folder takes time by the square of their number.
         wchar_t name[64];
-        swprintf(name, 64, L"\\file%06d.txt", i);
+        swprintf(name, 64, L"\\d%03d", i / 1000);
+        if (i % 1000 == 0) CreateDirectoryW((dir + name).c_str(), nullptr);
+        swprintf(name, 64, L"\\d%03d\\file%06d.txt", i / 1000, i);
         std::wstring path = dir + name;
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
             HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -94,7 +100,7 @@ double Floor(const std::vector<std::wstring>& paths, std::uint32_t attr) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int files = argc > 1 ? std::atoi(argv[1]) : 10000;
+    int files = argc > 1 ? std::atoi(argv[1]) : 100000;
     StartControlsAndOle();
 
     std::vector<std::wstring> paths = MakeFiles(files);

@@ -127,8 +127,12 @@ TControl* TForm::ActiveControl() const {
 }
 
 void TForm::SetActiveControl(TControl* control) {
+    HWND before = FActive;
     FActive = control ? control->Handle() : nullptr;
-    if (FActive && GetActiveWindow() == FHandle) ::SetFocus(FActive);
+    if (FActive && GetActiveWindow() == FHandle) {
+        ShowDefaultButton(before, FActive);   // the focus handler sees FActive already moved
+        ::SetFocus(FActive);
+    }
 }
 
 bool TForm::FocusActiveControl() {

@@ -77,7 +77,7 @@ protected:
 
     // Half a million files to walk, made in a moment: a folder of a hundred files, a hundred
     // Linux links to it in a second folder, fifty links to that one in the root (under Wine a
-    // link to a folder is an ordinary folder). The links go before the folder is removed.
+    // link to a folder is walked as a folder). The links go before the folder is removed.
     struct LinkFarm {
         gui::TempDir dir;
         LinkFarm() {

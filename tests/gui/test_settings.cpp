@@ -211,8 +211,11 @@ TEST_F(SettingsTest, RefusedWriteIsShownOnceAtExit) {
         CloseHandle(h);
         return true;
     };
-    ASSERT_TRUE(testfiles::RunUnix(L"\\bin\\chmod", L"chmod 555 locked", settingsDir.Path(),
-                                   [&] { return !writable(); }));
+    // The mark is made once the mode is set, so no probe of ours can race the change.
+    const std::wstring done = settingsDir.Path() + L"\\locked.done";
+    ASSERT_TRUE(testfiles::RunUnix(L"\\bin\\sh", L"sh -c \"chmod 555 locked && touch locked.done\"",
+                                   settingsDir.Path(), [&] { return testfiles::Exists(done); }));
+    ASSERT_FALSE(writable());
     // A read-only file, a folder that takes no file, and one that does not exist.
     for (const std::wstring& path :
          {settingsFile, locked + L"\\Tamro.ini", settingsDir.Path() + L"\\missing\\Tamro.ini"}) {
@@ -229,7 +232,8 @@ TEST_F(SettingsTest, RefusedWriteIsShownOnceAtExit) {
         errors.shown.clear();
     }
     EXPECT_EQ(ReadAll(settingsFile), stored);
-    EXPECT_TRUE(testfiles::RunUnix(L"\\bin\\chmod", L"chmod 755 locked", settingsDir.Path(), writable));
+    EXPECT_TRUE(testfiles::RunUnix(L"\\bin\\sh", L"sh -c \"chmod 755 locked && rm locked.done\"",
+                                   settingsDir.Path(), [&] { return !testfiles::Exists(done); }));
 }
 
 TEST_F(SettingsTest, KeysAfterARefusedOneAreNotWritten) {

@@ -199,7 +199,8 @@ TEST_F(FolderWalkTest, LinkBackUpTheTreeIsNotEnteredAgain)
     MakeDir(Path(L"A"));
     MakeDir(Path(L"A\\B"));
     MakeFile(Path(L"A\\B\\f.txt"), 1);
-    // A Linux symbolic link shows under Wine as an ordinary folder: A\B\up leads back to A.
+    // A Linux symbolic link shows under Wine as a folder marked as a reparse point, as a junction
+    // does on Windows: A\B\up leads back to A.
     TUnixLinks links;
     ASSERT_TRUE(links.Make(Path(L"A\\B"), L"..", L"up"));
     MakeDir(Path(L"C"));
